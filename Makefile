@@ -1,0 +1,71 @@
+# Vantrope: `make test` installs what is missing, builds every tree and runs every test.
+BUILD      ?= build
+JOBS       ?= $(shell nproc)
+FUZZ_SECONDS ?= 30
+GENERATOR  := -G Ninja
+
+NATIVE := $(BUILD)/native
+ASAN   := $(BUILD)/native-asan
+WIN    := $(BUILD)/win
+
+.PHONY: all deps build build-native build-asan build-win test test-native test-asan test-fuzz test-win \
+	    fuzz demo bench clean
+
+all: build
+
+deps:
+	@scripts/deps.sh
+
+$(NATIVE)/build.ninja:
+	cmake -S . -B $(NATIVE) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASAN)/build.ninja:
+	cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+	    -DCMAKE_CXX_COMPILER=clang++ -DVANTROPE_SANITIZE=ON -DVANTROPE_FUZZ=ON
+
+$(WIN)/build.ninja:
+	cmake -S . -B $(WIN) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i686-w64-mingw32.cmake \
+	    -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/scripts/wine-run.sh -DVT_JPEG_ROOT=$(CURDIR)/build/deps/libjpeg-turbo
+
+build-native: $(NATIVE)/build.ninja
+	cmake --build $(NATIVE) -j $(JOBS)
+
+build-asan: $(ASAN)/build.ninja
+	cmake --build $(ASAN) -j $(JOBS)
+
+build-win: $(WIN)/build.ninja
+	cmake --build $(WIN) -j $(JOBS)
+
+build: build-native build-asan build-win
+
+test: deps
+	$(MAKE) build
+	$(MAKE) test-native test-asan test-fuzz test-win
+
+test-native:
+	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
+
+test-asan:
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS in all, split between them.
+test-fuzz:
+	scripts/run-fuzzers.sh $(ASAN)/bin $(FUZZ_SECONDS) $(BUILD)/fuzz-corpus
+
+fuzz: deps build-asan
+	scripts/run-fuzzers.sh $(ASAN)/bin $(FUZZ_SECONDS) $(BUILD)/fuzz-corpus --keep
+
+test-win:
+	VT_BUILD_DIR=$(abspath $(BUILD)) scripts/wine-env.sh ctest --test-dir $(WIN) --output-on-failure -j 4
+
+demo: deps
+	$(MAKE) build-native build-win
+	VT_BUILD_DIR=$(abspath $(BUILD)) scripts/demo.sh
+
+bench: build-native
+	scripts/run-benchmarks.sh $(NATIVE)/bench
+
+clean:
+	rm -rf $(NATIVE) $(ASAN) $(WIN) $(BUILD)/demo $(BUILD)/wine

@@ -1,0 +1,48 @@
+# Project-wide compile settings and small helpers for the folders' CMakeLists.
+
+set(VT_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+
+add_library(vt_options INTERFACE)
+target_include_directories(vt_options INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+if(MSVC)
+    target_compile_options(vt_options INTERFACE /W4)
+else()
+    target_compile_options(vt_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                                -Wno-missing-field-initializers)
+    if(VANTROPE_WERROR)
+        target_compile_options(vt_options INTERFACE -Werror)
+    endif()
+endif()
+if(WIN32)
+    # Windows 7 API level; Unicode is chosen explicitly per call (the engine speaks ANSI to the player).
+    target_compile_definitions(vt_options INTERFACE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX
+                                                    WIN32_LEAN_AND_MEAN)
+endif()
+if(VANTROPE_SANITIZE)
+    target_compile_options(vt_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+    target_link_options(vt_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(VANTROPE_FUZZ)
+    target_compile_options(vt_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+# vt_library(NAME SOURCES... [LIBS ...]): a static library of the project.
+function(vt_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC vt_options ${ARG_LIBS})
+endfunction()
+
+# vt_test(NAME SOURCES... [LIBS ...] [TIMEOUT seconds]): a GoogleTest program registered with ctest.
+# In the Windows tree ctest runs it through Wine (CMAKE_CROSSCOMPILING_EMULATOR).
+function(vt_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE vt_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 600)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
