@@ -57,9 +57,14 @@ fi
 wineserver -f -p >/dev/null 2>&1 &
 server_pid=$!
 
+# Boot the prefix (creating it the first time) here, with no terminal or pipe attached: the services
+# Wine starts stay for the whole run, and had a test program started them they would hold its output
+# pipe open and ctest would wait for them.
+mkdir -p "$WINEPREFIX"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
+    wineboot -i </dev/null >/dev/null 2>&1
+else
+    wineboot </dev/null >/dev/null 2>&1
 fi
 
 if [ -f "$VT_WIN_BIN/Flash.ocx" ] && [ -z "${VT_NO_REGISTER:-}" ]; then
