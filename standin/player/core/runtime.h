@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace standin {
+
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// BGRA pixels (0xAARRGGBB as 32-bit values), top-down rows, stride in pixels.
+struct Surface {
+    std::uint32_t* pixels;
+    int width;
+    int height;
+    int stride;
+};
+
+enum class ScaleMode { ShowAll, NoScale };
+
+struct RenderOptions {
+    PixelRect bounds;                         // where the stage goes on the surface
+    ScaleMode scale = ScaleMode::ShowAll;     // NoScale: 1 twip = 1/20 px, stage centred in bounds
+    bool transparent = false;                 // no background
+    std::optional<std::uint32_t> background;  // 0x00RRGGBB overriding the movie's own
+    std::optional<PixelRect> viewTwips;       // zoomed view of the stage; none = whole stage
+};
+
+// What the runtime asks of the control around it. Callbacks may call back into the Runtime
+// (SetVariable, GetVariable, Play, Stop, GotoFrame, ...), but not Load.
+class RuntimeHost {
+public:
+    virtual ~RuntimeHost() = default;
+    virtual void FsCommand(const std::string& command, const std::string& args) = 0;
+    virtual void Trace(const std::string& text) = 0;   // the Trace action
+    virtual void Skipped(const std::string& what) = 0; // something unreadable was skipped
+    // A GetURL2 with the variables flag: the host opens and reads the file; nullopt when it cannot.
+    virtual std::optional<std::string> LoadVariables(const std::string& url) = 0;
+    virtual void Probe(const std::string& name, const std::string& arg) = 0; // GetURL "standin:NAME[:ARG]"
+    virtual void Invalidate() = 0;                                          // the picture changed
+};
+
+struct RuntimeState;
+
+// One movie: its timeline, display list, root variables and action interpreter.
+class Runtime {
+public:
+    explicit Runtime(RuntimeHost& host);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Parses the movie and resets the playhead, the display list and the variables. Unreadable parts
+    // are reported through RuntimeHost::Skipped. False when nothing playable was read (no valid header).
+    bool Load(std::span<const std::uint8_t> swf);
+    bool Loaded() const;
+
+    int Version() const;
+    double FrameRate() const; // frames per second as stored (may be 0)
+    PixelRect FrameTwips() const;
+    std::uint32_t BackgroundRgb() const; // the movie's SetBackgroundColor, white when it has none
+    int FrameCount() const;              // frames actually read (at least 1 once loaded)
+    int HeaderFrameCount() const;        // the count the header claims
+    int CurrentFrame() const;            // 0-based
+
+    // One timer tick. The first tick after Load shows frame 0 and runs its actions; later ticks
+    // advance one frame while playing (after the last frame: back to 0 when Loop, else stop).
+    void Tick();
+
+    void Play();
+    void Stop();
+    bool Playing() const;
+    void Rewind();  // first frame, stopped
+    void Forward(); // next frame, stopped
+    void Back();    // previous frame, stopped
+    void SetLoop(bool on);
+    bool Loop() const;
+
+    // Shows that frame (clamped to the movie) and runs its actions; the playing state is kept.
+    void GotoFrame(int frame);
+    // Runs the actions of the labelled frame of the root timeline now, without moving the playhead.
+    // False when the target is not the root timeline or no frame has that label.
+    bool CallLabel(const std::string& target, const std::string& label);
+
+    void SetVariable(const std::string& name, const std::string& value);
+    std::string GetVariable(const std::string& name) const; // "" when unset
+
+    void Render(Surface& surface, const RenderOptions& options) const;
+
+private:
+    RuntimeHost& host_;
+    std::unique_ptr<RuntimeState> state_;
+};
+
+} // namespace standin
