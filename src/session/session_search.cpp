@@ -1,0 +1,98 @@
+#include "session/session_search.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace vt {
+
+namespace {
+
+// The 220-byte windows of a scan, read from the source in blocks so that a scan costs a few reads
+// rather than one per byte.
+class TrailerWindows {
+public:
+    TrailerWindows(Stream& source, std::int64_t fileSize) : source_(source), fileSize_(fileSize) {}
+
+    std::optional<LocatedTrailer> At(std::int64_t end) {
+        if (end < static_cast<std::int64_t>(kTrailerSize) || end > fileSize_) return std::nullopt;
+        std::int64_t start = end - static_cast<std::int64_t>(kTrailerSize);
+        if (start < blockStart_ || end > BlockEnd()) Load(end);
+        if (start < blockStart_ || end > BlockEnd()) return std::nullopt; // the source was shorter
+        auto offset = static_cast<std::size_t>(start - blockStart_);
+        auto trailer = DecodeTrailer(std::span<const std::uint8_t>(block_).subspan(offset, kTrailerSize));
+        if (!trailer || trailer->recordsOffset > start) return std::nullopt;
+        return LocatedTrailer{std::move(*trailer), start};
+    }
+
+private:
+    static constexpr std::int64_t kBlockSize = 65536;
+
+    std::int64_t BlockEnd() const { return blockStart_ + static_cast<std::int64_t>(block_.size()); }
+
+    void Load(std::int64_t end) {
+        blockStart_ = std::max<std::int64_t>(0, end - kBlockSize);
+        block_.resize(static_cast<std::size_t>(end - blockStart_));
+        source_.Seek(blockStart_, SeekOrigin::Begin);
+        std::size_t got = 0;
+        while (got < block_.size()) {
+            std::size_t n = source_.Read(block_.data() + got, block_.size() - got);
+            if (n == 0) break;
+            got += n;
+        }
+        block_.resize(got);
+    }
+
+    Stream& source_;
+    std::int64_t fileSize_;
+    std::int64_t blockStart_ = 0;
+    std::vector<std::uint8_t> block_;
+};
+
+} // namespace
+
+std::optional<LocatedTrailer> FindTrailerEndingAt(Stream& source, std::int64_t end, std::int64_t fileSize,
+                                                  const SessionSearchOptions& options) {
+    TrailerWindows windows(source, fileSize);
+    std::optional<LocatedTrailer> candidate = windows.At(end);
+    if (options.advanced) {
+        while (!candidate && end > 128 && fileSize - end < options.maxSearchBytes) {
+            --end;
+            candidate = windows.At(end);
+        }
+    }
+    return candidate;
+}
+
+LocatedTrailer FindSession(Stream& source, const std::string& sourcePath, const std::string& name,
+                           const SessionSearchOptions& options) {
+    const std::int64_t fileSize = source.Size();
+    std::int64_t end = fileSize;
+    for (;;) {
+        std::optional<LocatedTrailer> found = FindTrailerEndingAt(source, end, fileSize, options);
+        if (!found) throw SessionError::NotFound(sourcePath);
+        if (found->trailer.name == name) return std::move(*found);
+        // Valid trailers point at or before their own start, so each step moves back at least 220 bytes.
+        end = found->trailer.recordsOffset;
+    }
+}
+
+SessionRecord ReadSessionRecord(Stream& source, std::int64_t dataEnd, const std::string& sourcePath) {
+    std::array<std::uint8_t, kRecordSize> bytes{};
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        std::size_t n = source.Read(bytes.data() + got, bytes.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    std::optional<SessionRecord> record;
+    if (got == bytes.size()) record = DecodeRecord(bytes);
+    if (!record) throw SessionError::RecordFormat(sourcePath);
+    std::int64_t dataStart = source.Position();
+    bool fits = dataStart <= dataEnd && record->storedSize <= static_cast<std::uint64_t>(dataEnd - dataStart);
+    bool rawConsistent = IsStoredCompressed(record->size) || record->storedSize == record->size;
+    if (!fits || !rawConsistent) throw SessionError::RecordFormat(sourcePath);
+    return std::move(*record);
+}
+
+} // namespace vt
