@@ -2,6 +2,10 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
+# Windows tests share one wineserver and one display; a few at a time keep them from starving.
+WIN_JOBS   ?= 4
+# ctest's limit for a test that sets none of its own (vt_test sets one for every test).
+TEST_TIMEOUT ?= 600
 GENERATOR  := -G Ninja
 
 NATIVE := $(BUILD)/native
@@ -44,11 +48,11 @@ test: deps
 	$(MAKE) test-native test-asan test-fuzz test-win
 
 test-native:
-	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 test-asan:
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+	    ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 # Runs every fuzz target for FUZZ_SECONDS in all, split between them.
 test-fuzz:
@@ -58,7 +62,8 @@ fuzz: deps build-asan
 	scripts/run-fuzzers.sh $(ASAN)/bin $(FUZZ_SECONDS) $(BUILD)/fuzz-corpus --keep
 
 test-win:
-	VT_BUILD_DIR=$(abspath $(BUILD)) scripts/wine-env.sh ctest --test-dir $(WIN) --output-on-failure -j 4
+	VT_BUILD_DIR=$(abspath $(BUILD)) scripts/wine-env.sh ctest --test-dir $(WIN) --output-on-failure \
+	    -j $(WIN_JOBS) --timeout $(TEST_TIMEOUT)
 
 demo: deps
 	$(MAKE) build-native build-win
