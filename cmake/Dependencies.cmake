@@ -21,9 +21,12 @@ endif()
 find_package(ZLIB REQUIRED)
 find_package(nlohmann_json 3 QUIET)
 if(NOT nlohmann_json_FOUND)
-    # The mingw tree searches only the mingw root; the header-only library sits in the host's.
+    # The mingw tree searches only the mingw root; the header-only library sits in the host's. Only its
+    # own folder is put on the path (through a link), since the host's /usr/include would hide mingw's C headers.
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/_deps/nlohmann_json)
+    file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/_deps/nlohmann_json/nlohmann SYMBOLIC)
     add_library(nlohmann_json INTERFACE)
-    target_include_directories(nlohmann_json SYSTEM INTERFACE /usr/include)
+    target_include_directories(nlohmann_json SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/_deps/nlohmann_json)
     add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 endif()
 
