@@ -357,5 +357,44 @@ TEST(Registry, WritesReadsAndDeletesATree) {
     DeleteRegistryTree(HKEY_CURRENT_USER, key); // a missing key is no error
 }
 
+#ifdef VT_E2E_HAVE_PACK
+// The child program stands in for the engine: a copy with a session appended still runs.
+TEST(Projector, PacksRunsInItsOwnTemporaryFolderAndCleansUp) {
+    std::filesystem::path folder;
+    std::wstring key;
+    {
+        PackRequest request;
+        request.engine = ChildPath();
+        request.movie = {'F', 'W', 'S', 6, 21, 0, 0, 0};
+        Projector projector(request, UniqueExeName(L"harness"));
+        folder = projector.Folder();
+        key = projector.PreferencesKey();
+        EXPECT_EQ(key, PreferencesKeyPath(projector.ExeName()));
+        EXPECT_GT(std::filesystem::file_size(projector.Exe()), std::filesystem::file_size(ChildPath()));
+
+        std::filesystem::path out = folder / L"temp.txt";
+        std::filesystem::path cwd = folder / L"cwd.txt";
+        Process process =
+            projector.Start({L"env", L"TEMP", out.wstring(), L"cwd", cwd.wstring(), L"exit", L"9"});
+        EXPECT_EQ(process.Wait(kStartTimeout), 9u);
+        EXPECT_EQ(ReadFileBytes(out), "1" + Narrow(projector.TempRoot().wstring()));
+        EXPECT_TRUE(std::filesystem::equivalent(Widen(ReadFileBytes(cwd).value_or("")), folder));
+
+        // What an engine would leave behind.
+        std::filesystem::create_directory(projector.TempRoot() / L"Wdx_Rt1");
+        WriteRegistryDword(HKEY_CURRENT_USER, key, L"MouseInteraction", 1);
+        EXPECT_EQ(projector.RuntimeFolders().size(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, key));
+}
+
+TEST(Projector, RejectsAMissingEngine) {
+    PackRequest request;
+    request.engine = L"C:\\no\\such\\engine.exe";
+    EXPECT_THROW(Projector{request}, PackError);
+}
+#endif
+
 } // namespace
 } // namespace vt::e2e
