@@ -23,11 +23,11 @@ struct Surface {
 enum class ScaleMode { ShowAll, NoScale };
 
 struct RenderOptions {
-    PixelRect bounds;                         // where the stage goes on the surface
-    ScaleMode scale = ScaleMode::ShowAll;     // NoScale: 1 twip = 1/20 px, stage centred in bounds
-    bool transparent = false;                 // no background
-    std::optional<std::uint32_t> background;  // 0x00RRGGBB overriding the movie's own
-    std::optional<PixelRect> viewTwips;       // zoomed view of the stage; none = whole stage
+    PixelRect bounds;                        // where the stage goes on the surface
+    ScaleMode scale = ScaleMode::ShowAll;    // NoScale: 1 twip = 1/20 px, stage centred in bounds
+    bool transparent = false;                // no background
+    std::optional<std::uint32_t> background; // 0x00RRGGBB overriding the movie's own
+    std::optional<PixelRect> viewTwips;      // zoomed view of the stage; none = whole stage
 };
 
 // What the runtime asks of the control around it. Callbacks may call back into the Runtime
@@ -41,7 +41,7 @@ public:
     // A GetURL2 with the variables flag: the host opens and reads the file; nullopt when it cannot.
     virtual std::optional<std::string> LoadVariables(const std::string& url) = 0;
     virtual void Probe(const std::string& name, const std::string& arg) = 0; // GetURL "standin:NAME[:ARG]"
-    virtual void Invalidate() = 0;                                          // the picture changed
+    virtual void Invalidate() = 0;                                           // the picture changed
 };
 
 struct RuntimeState;
@@ -92,8 +92,11 @@ public:
     void Render(Surface& surface, const RenderOptions& options) const;
 
 private:
+    void Drain(); // runs the frame scripts queued so far
+
     RuntimeHost& host_;
-    std::unique_ptr<RuntimeState> state_;
+    // Shared so that a script still running keeps its state alive if a callback reloads the movie.
+    std::shared_ptr<RuntimeState> state_;
 };
 
 } // namespace standin

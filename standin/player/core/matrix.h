@@ -1,0 +1,49 @@
+#pragma once
+
+#include "standin/player/core/bit_reader.h"
+
+namespace standin {
+
+// x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    void Apply(double x, double y, double& outX, double& outY) const {
+        outX = a * x + c * y + tx;
+        outY = b * x + d * y + ty;
+    }
+    // this after inner: first inner, then this.
+    Matrix Then(const Matrix& outer) const {
+        Matrix m;
+        m.a = outer.a * a + outer.c * b;
+        m.b = outer.b * a + outer.d * b;
+        m.c = outer.a * c + outer.c * d;
+        m.d = outer.b * c + outer.d * d;
+        m.tx = outer.a * tx + outer.c * ty + outer.tx;
+        m.ty = outer.b * tx + outer.d * ty + outer.ty;
+        return m;
+    }
+};
+
+// The SWF MATRIX record; translation stays in twips. Leaves the reader byte aligned.
+inline Matrix ReadMatrix(BitReader& in) {
+    Matrix m;
+    in.Align();
+    if (in.Flag()) {
+        const int n = static_cast<int>(in.Bits(5));
+        m.a = in.SignedBits(n) / 65536.0;
+        m.d = in.SignedBits(n) / 65536.0;
+    }
+    if (in.Flag()) {
+        const int n = static_cast<int>(in.Bits(5));
+        m.b = in.SignedBits(n) / 65536.0;
+        m.c = in.SignedBits(n) / 65536.0;
+    }
+    const int n = static_cast<int>(in.Bits(5));
+    m.tx = in.SignedBits(n);
+    m.ty = in.SignedBits(n);
+    in.Align();
+    return m;
+}
+
+} // namespace standin

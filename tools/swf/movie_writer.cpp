@@ -1,0 +1,197 @@
+#include "tools/swf/movie_writer.h"
+
+#include "tools/swf/bit_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <zlib.h>
+
+namespace vt::swf {
+namespace {
+
+std::int32_t Fixed16(double value) {
+    return static_cast<std::int32_t>(std::lround(value * 65536.0));
+}
+
+} // namespace
+
+void WriteRect(std::vector<std::uint8_t>& out, std::int32_t xmin, std::int32_t xmax, std::int32_t ymin,
+               std::int32_t ymax) {
+    const int n = std::max({SignedBits(xmin), SignedBits(xmax), SignedBits(ymin), SignedBits(ymax)});
+    BitWriter bits(out);
+    bits.Unsigned(static_cast<std::uint32_t>(n), 5);
+    bits.Signed(xmin, n);
+    bits.Signed(xmax, n);
+    bits.Signed(ymin, n);
+    bits.Signed(ymax, n);
+}
+
+void WriteMatrix(std::vector<std::uint8_t>& out, const Matrix& matrix) {
+    BitWriter bits(out);
+    const bool hasScale = matrix.scaleX != 1 || matrix.scaleY != 1;
+    bits.Bit(hasScale);
+    if (hasScale) {
+        const std::int32_t sx = Fixed16(matrix.scaleX), sy = Fixed16(matrix.scaleY);
+        const int n = std::max(SignedBits(sx), SignedBits(sy));
+        bits.Unsigned(static_cast<std::uint32_t>(n), 5);
+        bits.Signed(sx, n);
+        bits.Signed(sy, n);
+    }
+    const bool hasRotate = matrix.rotateSkew0 != 0 || matrix.rotateSkew1 != 0;
+    bits.Bit(hasRotate);
+    if (hasRotate) {
+        const std::int32_t r0 = Fixed16(matrix.rotateSkew0), r1 = Fixed16(matrix.rotateSkew1);
+        const int n = std::max(SignedBits(r0), SignedBits(r1));
+        bits.Unsigned(static_cast<std::uint32_t>(n), 5);
+        bits.Signed(r0, n);
+        bits.Signed(r1, n);
+    }
+    const int n = matrix.translateX == 0 && matrix.translateY == 0
+                      ? 0
+                      : std::max(SignedBits(matrix.translateX), SignedBits(matrix.translateY));
+    bits.Unsigned(static_cast<std::uint32_t>(n), 5);
+    if (n > 0) {
+        bits.Signed(matrix.translateX, n);
+        bits.Signed(matrix.translateY, n);
+    }
+}
+
+MovieWriter::MovieWriter(int version, std::int32_t widthTwips, std::int32_t heightTwips, double frameRate)
+    : version_(version), xmax_(widthTwips), ymax_(heightTwips),
+      frameRateRaw_(static_cast<std::uint16_t>(std::clamp(std::lround(frameRate * 256.0), 0L, 65535L))) {}
+
+MovieWriter& MovieWriter::SetFrameRect(std::int32_t xmin, std::int32_t xmax, std::int32_t ymin,
+                                       std::int32_t ymax) {
+    xmin_ = xmin;
+    xmax_ = xmax;
+    ymin_ = ymin;
+    ymax_ = ymax;
+    return *this;
+}
+
+MovieWriter& MovieWriter::SetFrameCount(std::uint16_t count) {
+    frameCount_ = count;
+    return *this;
+}
+
+MovieWriter& MovieWriter::SetFrameRateRaw(std::uint16_t raw) {
+    frameRateRaw_ = raw;
+    return *this;
+}
+
+MovieWriter& MovieWriter::RawTag(std::uint16_t code, const std::vector<std::uint8_t>& body, bool longForm) {
+    if (code > 0x3FF) throw std::invalid_argument("tag code above 1023");
+    if (longForm || body.size() >= 0x3F) {
+        const std::uint16_t head = static_cast<std::uint16_t>(code << 6 | 0x3F);
+        tags_.push_back(static_cast<std::uint8_t>(head));
+        tags_.push_back(static_cast<std::uint8_t>(head >> 8));
+        const auto length = static_cast<std::uint32_t>(body.size());
+        for (int i = 0; i < 4; ++i) tags_.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    } else {
+        const std::uint16_t head = static_cast<std::uint16_t>(code << 6 | body.size());
+        tags_.push_back(static_cast<std::uint8_t>(head));
+        tags_.push_back(static_cast<std::uint8_t>(head >> 8));
+    }
+    tags_.insert(tags_.end(), body.begin(), body.end());
+    return *this;
+}
+
+MovieWriter& MovieWriter::RawBytes(const std::vector<std::uint8_t>& bytes) {
+    tags_.insert(tags_.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+MovieWriter& MovieWriter::SetBackgroundColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return RawTag(static_cast<std::uint16_t>(TagCode::SetBackgroundColor), {r, g, b});
+}
+
+MovieWriter& MovieWriter::ShowFrame() {
+    ++frames_;
+    return RawTag(static_cast<std::uint16_t>(TagCode::ShowFrame), {});
+}
+
+MovieWriter& MovieWriter::FrameLabel(const std::string& label) {
+    std::vector<std::uint8_t> body(label.begin(), label.end());
+    body.push_back(0);
+    return RawTag(static_cast<std::uint16_t>(TagCode::FrameLabel), body);
+}
+
+MovieWriter& MovieWriter::DoAction(const ActionWriter& actions) {
+    return DoAction(actions.Finish());
+}
+
+MovieWriter& MovieWriter::DoAction(const std::vector<std::uint8_t>& actionBytes) {
+    return RawTag(static_cast<std::uint16_t>(TagCode::DoAction), actionBytes);
+}
+
+MovieWriter& MovieWriter::DefineShape(std::uint16_t id, const ShapeWriter& shape, int shapeVersion) {
+    static constexpr TagCode codes[] = {TagCode::DefineShape, TagCode::DefineShape2, TagCode::DefineShape3};
+    const auto body = shape.Body(id, shapeVersion);
+    return RawTag(static_cast<std::uint16_t>(codes[shapeVersion - 1]), body);
+}
+
+MovieWriter& MovieWriter::PlaceObject2(const PlaceObject& place) {
+    std::vector<std::uint8_t> body;
+    std::uint8_t flags = 0;
+    if (place.move) flags |= 0x01;
+    if (place.character) flags |= 0x02;
+    if (place.matrix) flags |= 0x04;
+    body.push_back(flags);
+    body.push_back(static_cast<std::uint8_t>(place.depth));
+    body.push_back(static_cast<std::uint8_t>(place.depth >> 8));
+    if (place.character) {
+        body.push_back(static_cast<std::uint8_t>(*place.character));
+        body.push_back(static_cast<std::uint8_t>(*place.character >> 8));
+    }
+    if (place.matrix) WriteMatrix(body, *place.matrix);
+    return RawTag(static_cast<std::uint16_t>(TagCode::PlaceObject2), body);
+}
+
+MovieWriter& MovieWriter::Place(std::uint16_t depth, std::uint16_t character, std::int32_t x,
+                                std::int32_t y) {
+    Matrix m;
+    m.translateX = x;
+    m.translateY = y;
+    return PlaceObject2({depth, character, m, false});
+}
+
+MovieWriter& MovieWriter::RemoveObject2(std::uint16_t depth) {
+    return RawTag(static_cast<std::uint16_t>(TagCode::RemoveObject2),
+                  {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(depth >> 8)});
+}
+
+MovieWriter& MovieWriter::End() {
+    ended_ = true;
+    return RawTag(static_cast<std::uint16_t>(TagCode::End), {});
+}
+
+std::vector<std::uint8_t> MovieWriter::Finish(bool compress) const {
+    std::vector<std::uint8_t> body;
+    WriteRect(body, xmin_, xmax_, ymin_, ymax_);
+    body.push_back(static_cast<std::uint8_t>(frameRateRaw_));
+    body.push_back(static_cast<std::uint8_t>(frameRateRaw_ >> 8));
+    const std::uint16_t count = frameCount_.value_or(frames_);
+    body.push_back(static_cast<std::uint8_t>(count));
+    body.push_back(static_cast<std::uint8_t>(count >> 8));
+    body.insert(body.end(), tags_.begin(), tags_.end());
+    if (!ended_) body.push_back(0), body.push_back(0);
+
+    std::vector<std::uint8_t> out{static_cast<std::uint8_t>(compress ? 'C' : 'F'), 'W', 'S',
+                                  static_cast<std::uint8_t>(version_)};
+    const auto length = static_cast<std::uint32_t>(body.size() + 8);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    if (!compress) {
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, body.data(), static_cast<uLong>(body.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib could not compress the movie");
+    out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedSize));
+    return out;
+}
+
+} // namespace vt::swf

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "tools/swf/action_writer.h"
+#include "tools/swf/shape_writer.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt::swf {
+
+// Tag codes the writer knows by name.
+enum class TagCode : std::uint16_t {
+    End = 0,
+    ShowFrame = 1,
+    DefineShape = 2,
+    SetBackgroundColor = 9,
+    DoAction = 12,
+    DefineShape2 = 22,
+    PlaceObject2 = 26,
+    RemoveObject2 = 28,
+    DefineShape3 = 32,
+    FrameLabel = 43,
+};
+
+// A 2x3 matrix: scale in 16.16 fixed point where given, translation in twips.
+struct Matrix {
+    double scaleX = 1, scaleY = 1;
+    double rotateSkew0 = 0, rotateSkew1 = 0;
+    std::int32_t translateX = 0, translateY = 0;
+};
+
+struct PlaceObject {
+    std::uint16_t depth = 1;
+    std::optional<std::uint16_t> character;
+    std::optional<Matrix> matrix;
+    bool move = false; // modify what is already at depth
+};
+
+// Appends a RECT (signed fields of the smallest common width).
+void WriteRect(std::vector<std::uint8_t>& out, std::int32_t xmin, std::int32_t xmax, std::int32_t ymin,
+               std::int32_t ymax);
+void WriteMatrix(std::vector<std::uint8_t>& out, const Matrix& matrix);
+
+// Builds a whole movie in memory. The header's frame count is the number of ShowFrame tags written
+// unless SetFrameCount overrides it. Finish appends End unless End() was called.
+class MovieWriter {
+public:
+    MovieWriter(int version, std::int32_t widthTwips, std::int32_t heightTwips, double frameRate);
+
+    MovieWriter& SetFrameRect(std::int32_t xmin, std::int32_t xmax, std::int32_t ymin, std::int32_t ymax);
+    MovieWriter& SetFrameCount(std::uint16_t count);
+    MovieWriter& SetFrameRateRaw(std::uint16_t raw); // 8.8 fixed point as stored
+
+    MovieWriter& SetBackgroundColor(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    MovieWriter& ShowFrame();
+    MovieWriter& FrameLabel(const std::string& label);
+    MovieWriter& DoAction(const ActionWriter& actions);
+    MovieWriter& DoAction(const std::vector<std::uint8_t>& actionBytes);
+    MovieWriter& DefineShape(std::uint16_t id, const ShapeWriter& shape, int shapeVersion = 1);
+    MovieWriter& PlaceObject2(const PlaceObject& place);
+    MovieWriter& Place(std::uint16_t depth, std::uint16_t character, std::int32_t x = 0, std::int32_t y = 0);
+    MovieWriter& RemoveObject2(std::uint16_t depth);
+    MovieWriter& End();
+    // Any tag; longForm writes the 32-bit length even for short bodies.
+    MovieWriter& RawTag(std::uint16_t code, const std::vector<std::uint8_t>& body, bool longForm = false);
+    // Bytes appended to the tag stream exactly as given (a tag header that lies, say).
+    MovieWriter& RawBytes(const std::vector<std::uint8_t>& bytes);
+
+    // The movie: "FWS", or "CWS" with everything after the 8-byte header deflated.
+    std::vector<std::uint8_t> Finish(bool compress = false) const;
+
+private:
+    int version_;
+    std::int32_t xmin_ = 0, xmax_, ymin_ = 0, ymax_;
+    std::uint16_t frameRateRaw_;
+    std::optional<std::uint16_t> frameCount_;
+    std::uint16_t frames_ = 0;
+    bool ended_ = false;
+    std::vector<std::uint8_t> tags_;
+};
+
+} // namespace vt::swf
