@@ -99,13 +99,6 @@ const FieldTable& Table() {
     return table;
 }
 
-// The offset of a field that the engine itself writes; the names are fixed in this file.
-const SettingsField& Field(std::string_view name) {
-    const SettingsField* field = FindSettingsField(name);
-    if (!field) throw SettingsError(std::string(name), "unknown field");
-    return *field;
-}
-
 } // namespace
 
 std::string_view FieldTypeName(FieldType type) {
@@ -214,30 +207,43 @@ std::uint8_t EngineSettings::JoystickKey(std::size_t k) const {
     return 0;
 }
 
-void EngineSettings::SetClickToMove(std::uint8_t value) {
-    WriteNumber(Field("ClickToMove"), value);
+namespace {
+
+struct FieldPlace {
+    std::size_t offset = 0;
+    FieldType type = FieldType::U8;
+};
+
+// The place of a single field, found while compiling; a name that is not in the layout does not compile.
+constexpr FieldPlace PlaceOf(std::string_view wanted) {
+    FieldPlace place;
+    bool found = false;
+    ForEachField([&](FieldName name, std::size_t offset, FieldType type, std::size_t) {
+        if (name.base == wanted && name.index < 0 && name.member.empty()) {
+            place = {offset, type};
+            found = true;
+        }
+    });
+    if (!found) throw "no such field";
+    return place;
 }
-void EngineSettings::SetMovementMode(std::int32_t value) {
-    WriteNumber(Field("MovementMode"), value);
-}
-void EngineSettings::SetOnTopValue(std::int32_t value) {
-    WriteNumber(Field("OnTopValue"), value);
-}
-void EngineSettings::SetBounceValue(std::int32_t value) {
-    WriteNumber(Field("BounceValue"), value);
-}
-void EngineSettings::SetFollowMouseValue(std::int32_t value) {
-    WriteNumber(Field("FollowMouseValue"), value);
-}
-void EngineSettings::SetAlwaysAtBottom(std::int32_t value) {
-    WriteNumber(Field("AlwaysAtBottom"), value);
-}
-void EngineSettings::SetFullScreenMode(std::int32_t value) {
-    WriteNumber(Field("FullScreenMode"), value);
-}
-void EngineSettings::SetFullScreenPending(std::int32_t value) {
-    WriteNumber(Field("FullScreenPending"), value);
-}
+
+} // namespace
+
+#define VT_RUN_TIME_SETTER(Name, ValueType)                                                                  \
+    void EngineSettings::Set##Name(ValueType value) {                                                        \
+        static constexpr FieldPlace place = PlaceOf(#Name);                                                  \
+        WriteNumber({#Name, place.offset, place.type, 0}, value);                                            \
+    }
+VT_RUN_TIME_SETTER(ClickToMove, std::uint8_t)
+VT_RUN_TIME_SETTER(MovementMode, std::int32_t)
+VT_RUN_TIME_SETTER(OnTopValue, std::int32_t)
+VT_RUN_TIME_SETTER(BounceValue, std::int32_t)
+VT_RUN_TIME_SETTER(FollowMouseValue, std::int32_t)
+VT_RUN_TIME_SETTER(AlwaysAtBottom, std::int32_t)
+VT_RUN_TIME_SETTER(FullScreenMode, std::int32_t)
+VT_RUN_TIME_SETTER(FullScreenPending, std::int32_t)
+#undef VT_RUN_TIME_SETTER
 
 void EngineSettings::WriteNumber(const SettingsField& field, std::int64_t value) {
     if (field.type == FieldType::U8)
