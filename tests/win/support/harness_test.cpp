@@ -2,14 +2,12 @@
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/process.h"
+#include "tests/win/support/projector.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/runtime_folders.h"
 #include "tests/win/support/temp_folder.h"
 #include "tests/win/support/wide_text.h"
 #include "tests/win/support/window_finder.h"
-#ifdef VT_E2E_HAVE_PACK
-#include "tests/win/support/projector.h"
-#endif
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -357,7 +355,6 @@ TEST(Registry, WritesReadsAndDeletesATree) {
     DeleteRegistryTree(HKEY_CURRENT_USER, key); // a missing key is no error
 }
 
-#ifdef VT_E2E_HAVE_PACK
 // The child program stands in for the engine: a copy with a session appended still runs.
 TEST(Projector, PacksRunsInItsOwnTemporaryFolderAndCleansUp) {
     std::filesystem::path folder;
@@ -394,7 +391,6 @@ TEST(Projector, RejectsAMissingEngine) {
     request.engine = L"C:\\no\\such\\engine.exe";
     EXPECT_THROW(Projector{request}, PackError);
 }
-#endif
 
 } // namespace
 } // namespace vt::e2e
