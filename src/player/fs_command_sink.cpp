@@ -1,0 +1,69 @@
+#include "player/fs_command_sink.h"
+
+#include "base/unique_bstr.h"
+#include "player/player_dispids.h"
+
+namespace vt {
+
+namespace {
+
+// The text of positional argument index (in the order written) of an event call; empty when it is
+// missing or not convertible.
+std::wstring TextArgument(const DISPPARAMS& params, UINT index) {
+    if (index >= params.cArgs || !params.rgvarg) return {};
+    UniqueVariant value;
+    if (FAILED(VariantChangeType(value.Put(), &params.rgvarg[params.cArgs - 1 - index], 0, VT_BSTR)))
+        return {};
+    const BSTR text = (*value).bstrVal;
+    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+} // namespace
+
+STDMETHODIMP FsCommandSink::QueryInterface(REFIID iid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != kShockwaveFlashEventsIid) return E_NOINTERFACE;
+    *out = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP_(ULONG) FsCommandSink::Release() {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+STDMETHODIMP FsCommandSink::GetTypeInfoCount(UINT* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+STDMETHODIMP FsCommandSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info) *info = nullptr;
+    return DISP_E_BADINDEX;
+}
+
+STDMETHODIMP FsCommandSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) {
+    if (ids)
+        for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+}
+
+STDMETHODIMP FsCommandSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
+                                   EXCEPINFO*, UINT*) {
+    if (result) VariantInit(result);
+    if (id != kDispFsCommand || !params) return S_OK;
+    try {
+        // A copy: the handler may disconnect this sink.
+        const FsCommandHandler handler = handler_;
+        if (handler) handler(TextArgument(*params, 0), TextArgument(*params, 1));
+    } catch (...) {
+        // The dispatcher's failures stay on this side of the player.
+    }
+    return S_OK;
+}
+
+} // namespace vt

@@ -1,0 +1,152 @@
+#include "standin/player/dc_renderer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+// Puts the DC into plain device coordinates for the duration and restores it after.
+class DeviceCoordinates {
+public:
+    explicit DeviceCoordinates(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {
+        SetMapMode(dc, MM_TEXT);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+    }
+    DeviceCoordinates(const DeviceCoordinates&) = delete;
+    DeviceCoordinates& operator=(const DeviceCoordinates&) = delete;
+    ~DeviceCoordinates() {
+        if (saved_) RestoreDC(dc_, saved_);
+    }
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+struct GdiObject {
+    HGDIOBJ object = nullptr;
+    ~GdiObject() {
+        if (object) DeleteObject(object);
+    }
+};
+
+struct MemoryDc {
+    HDC dc = nullptr;
+    ~MemoryDc() {
+        if (dc) DeleteDC(dc);
+    }
+};
+
+struct Selection {
+    HDC dc;
+    HGDIOBJ previous;
+    ~Selection() {
+        if (previous) SelectObject(dc, previous);
+    }
+};
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+bool Empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+// Renders into a block of 32-bit pixels that shows the device area `area`; bounds are in device
+// coordinates and are moved into the block's own.
+void RenderBlock(const Runtime& runtime, std::uint32_t* pixels, int stride, const RECT& area,
+                 const RECT& bounds, RenderOptions options) {
+    Surface surface{pixels, area.right - area.left, area.bottom - area.top, stride};
+    options.bounds = {bounds.left - area.left, bounds.top - area.top, bounds.right - area.left,
+                      bounds.bottom - area.top};
+    runtime.Render(surface, options);
+}
+
+bool RenderIntoDib(const Runtime& runtime, const DIBSECTION& dib, const RECT& clip, const RECT& bounds,
+                   const RenderOptions& options) {
+    const int width = dib.dsBm.bmWidth;
+    const int height = std::abs(dib.dsBmih.biHeight);
+    const int stride = dib.dsBm.bmWidthBytes / 4;
+    const RECT area = Intersect(clip, RECT{0, 0, width, height});
+    if (Empty(area)) return true;
+    GdiFlush();
+    auto* bits = static_cast<std::uint32_t*>(dib.dsBm.bmBits);
+    const int areaWidth = area.right - area.left;
+    const int areaHeight = area.bottom - area.top;
+    if (dib.dsBmih.biHeight < 0) {
+        RenderBlock(runtime, bits + static_cast<std::ptrdiff_t>(area.top) * stride + area.left, stride, area,
+                    bounds, options);
+        return true;
+    }
+    // Bottom-up rows: paint a top-down copy of the area and put it back.
+    std::vector<std::uint32_t> block(static_cast<std::size_t>(areaWidth) *
+                                     static_cast<std::size_t>(areaHeight));
+    auto row = [&](int y) { return bits + static_cast<std::ptrdiff_t>(height - 1 - y) * stride + area.left; };
+    for (int y = 0; y < areaHeight; ++y)
+        std::copy_n(row(area.top + y), areaWidth, block.data() + static_cast<std::ptrdiff_t>(y) * areaWidth);
+    RenderBlock(runtime, block.data(), areaWidth, area, bounds, options);
+    for (int y = 0; y < areaHeight; ++y)
+        std::copy_n(block.data() + static_cast<std::ptrdiff_t>(y) * areaWidth, areaWidth, row(area.top + y));
+    return true;
+}
+
+bool RenderThroughBitmap(const Runtime& runtime, HDC dc, const RECT& area, const RECT& bounds,
+                         const RenderOptions& options) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    GdiObject bitmap{CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
+    if (!bitmap.object || !bits) return false;
+    MemoryDc memory{CreateCompatibleDC(dc)};
+    if (!memory.dc) return false;
+    Selection selection{memory.dc, SelectObject(memory.dc, bitmap.object)};
+    BitBlt(memory.dc, 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    RenderBlock(runtime, static_cast<std::uint32_t*>(bits), width, area, bounds, options);
+    return BitBlt(dc, area.left, area.top, width, height, memory.dc, 0, 0, SRCCOPY) != 0;
+}
+
+} // namespace
+
+bool RenderIntoDc(const Runtime& runtime, HDC dc, const RECT& bounds, RenderOptions options) {
+    if (!dc) return false;
+    POINT corners[2] = {{bounds.left, bounds.top}, {bounds.right, bounds.bottom}};
+    if (!LPtoDP(dc, corners, 2)) return false;
+    RECT device = {std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                   std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
+    if (Empty(device)) return true;
+
+    DeviceCoordinates coordinates(dc);
+    RECT clip = {};
+    const int clipKind = GetClipBox(dc, &clip);
+    if (clipKind == NULLREGION) return true;
+    if (clipKind == ERROR) clip = device;
+    const RECT area = Intersect(device, clip);
+    if (Empty(area)) return true;
+
+    DIBSECTION dib = {};
+    HGDIOBJ selected = GetCurrentObject(dc, OBJ_BITMAP);
+    if (selected && GetObjectW(selected, sizeof dib, &dib) == sizeof dib && dib.dsBm.bmBitsPixel == 32 &&
+        dib.dsBm.bmBits)
+        return RenderIntoDib(runtime, dib, area, device, options);
+    return RenderThroughBitmap(runtime, dc, area, device, options);
+}
+
+} // namespace standin

@@ -1,0 +1,91 @@
+// The DLL's entry points: the class factory and the unload test.
+#include "standin/player/module_state.h"
+#include "standin/player/player_guids.h"
+#include "standin/player/player_object.h"
+
+#include <atomic>
+
+namespace standin {
+
+namespace {
+
+HINSTANCE g_instance = nullptr;
+std::atomic<long> g_objects{0};
+std::atomic<long> g_locks{0};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class PlayerFactory final : public IClassFactory {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
+        *out = static_cast<IClassFactory*>(this);
+        return S_OK;
+    }
+    // The factory is a static object: its references only keep the module loaded.
+    STDMETHODIMP_(ULONG) AddRef() override {
+        LockModule(true);
+        return 2;
+    }
+    STDMETHODIMP_(ULONG) Release() override {
+        LockModule(false);
+        return 1;
+    }
+    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        return PlayerObject::Create(iid, out);
+    }
+    STDMETHODIMP LockServer(BOOL lock) override {
+        LockModule(lock != FALSE);
+        return S_OK;
+    }
+};
+
+#pragma GCC diagnostic pop
+
+PlayerFactory g_factory;
+
+} // namespace
+
+HINSTANCE ModuleInstance() {
+    return g_instance;
+}
+void ObjectCreated() {
+    ++g_objects;
+}
+void ObjectDestroyed() {
+    --g_objects;
+}
+void LockModule(bool lock) {
+    lock ? ++g_locks : --g_locks;
+}
+bool ModuleInUse() {
+    return g_objects > 0 || g_locks > 0;
+}
+
+} // namespace standin
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        standin::g_instance = instance;
+        DisableThreadLibraryCalls(instance);
+    }
+    return TRUE;
+}
+
+extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (clsid != standin::kPlayerClsid) return CLASS_E_CLASSNOTAVAILABLE;
+    const HRESULT hr = standin::g_factory.QueryInterface(iid, out);
+    if (SUCCEEDED(hr)) standin::g_factory.AddRef();
+    return hr;
+}
+
+extern "C" HRESULT WINAPI DllCanUnloadNow() {
+    return standin::ModuleInUse() ? S_FALSE : S_OK;
+}

@@ -1,0 +1,263 @@
+#include "standin/player/player_object.h"
+
+#include "base/unique_bstr.h"
+#include "standin/player/dispatch_members.h"
+#include "standin/player/module_state.h"
+#include "standin/player/player_guids.h"
+#include "standin/player/system_calls.h"
+#include "standin/player/text_convert.h"
+#include "standin/player/trace_log.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+constexpr std::uint32_t kStreamMagic = 0x55665566;
+// Movies are read in pieces so an absurd length field costs nothing until bytes really arrive.
+constexpr std::uint32_t kReadChunk = 64 * 1024;
+
+// HIMETRIC units (0.01 mm) for a length in twips (1/1440 inch).
+LONG HimetricFromTwips(int twips) {
+    return static_cast<LONG>(static_cast<long long>(twips) * 2540 / 1440);
+}
+
+bool ReadExact(IStream& stream, void* buffer, ULONG count) {
+    ULONG got = 0;
+    return SUCCEEDED(stream.Read(buffer, count, &got)) && got == count;
+}
+
+} // namespace
+
+HRESULT PlayerObject::Create(REFIID iid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    return Guarded([&]() -> HRESULT {
+        auto object = vt::ComPtr<PlayerObject>::Adopt(new PlayerObject());
+        return object->QueryInterface(iid, out);
+    });
+}
+
+PlayerObject::PlayerObject() {
+    ObjectCreated();
+}
+
+PlayerObject::~PlayerObject() {
+    timer_.Stop();
+    if (window_) DestroyWindow(window_);
+    ObjectDestroyed();
+}
+
+STDMETHODIMP PlayerObject::QueryInterface(REFIID iid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kPlayerIid)
+        *out = static_cast<IDispatch*>(this);
+    else if (iid == IID_IOleObject)
+        *out = static_cast<IOleObject*>(this);
+    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject || iid == IID_IOleInPlaceObjectWindowless)
+        *out = static_cast<IOleInPlaceObjectWindowless*>(this);
+    else if (iid == IID_IOleInPlaceActiveObject)
+        *out = static_cast<IOleInPlaceActiveObject*>(this);
+    else if (iid == IID_IViewObject || iid == IID_IViewObject2 || iid == IID_IViewObjectEx)
+        *out = static_cast<IViewObjectEx*>(this);
+    else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
+        *out = static_cast<IPersistStreamInit*>(this);
+    else if (iid == IID_IConnectionPointContainer)
+        *out = static_cast<IConnectionPointContainer*>(this);
+    else if (iid == IID_IProvideClassInfo || iid == IID_IProvideClassInfo2)
+        *out = static_cast<IProvideClassInfo2*>(this);
+    else if (iid == IID_IOleControl)
+        *out = static_cast<IOleControl*>(this);
+    else
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP_(ULONG) PlayerObject::AddRef() {
+    return ++references_;
+}
+
+STDMETHODIMP_(ULONG) PlayerObject::Release() {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+// Movie events.
+
+void PlayerObject::FsCommand(const std::string& command, const std::string& args) {
+    TraceLine({"fscommand", command, args});
+    const vt::UniqueBstr commandText(WideFromUtf8(command));
+    const vt::UniqueBstr argsText(WideFromUtf8(args));
+    for (const auto& sink : events_.Sinks()) {
+        VARIANTARG values[2];
+        VariantInit(&values[0]);
+        VariantInit(&values[1]);
+        // Arguments go last to first.
+        values[0].vt = VT_BSTR;
+        values[0].bstrVal = argsText.Get();
+        values[1].vt = VT_BSTR;
+        values[1].bstrVal = commandText.Get();
+        DISPPARAMS params = {values, nullptr, 2, 0};
+        sink->Invoke(kIdFsCommandEvent, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
+                     nullptr, nullptr);
+    }
+}
+
+void PlayerObject::Trace(const std::string& text) {
+    TraceLine({"trace", text});
+}
+
+void PlayerObject::Skipped(const std::string& what) {
+    OutputDebugStringA(("standin player skipped " + what).c_str());
+}
+
+std::optional<std::string> PlayerObject::LoadVariables(const std::string& url) {
+    return ReadVariablesFile(url);
+}
+
+void PlayerObject::Probe(const std::string& name, const std::string& arg) {
+    RunProbe(name, arg);
+}
+
+void PlayerObject::Invalidate() {
+    if (inPlaceActive_ && windowless_ && windowlessSite_)
+        windowlessSite_->InvalidateRect(&position_, FALSE);
+    else if (window_)
+        InvalidateRect(window_, nullptr, FALSE);
+    if (viewSink_) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+}
+
+void PlayerObject::OnFrameTimer() {
+    if (ticking_ || !runtime_) return;
+    // A handler of an event raised during the frame may release the last reference to this object.
+    vt::ComPtr<PlayerObject> keep(this);
+    ticking_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{ticking_};
+    runtime_->Tick();
+}
+
+// Loading.
+
+void PlayerObject::LoadMovie(std::vector<std::uint8_t> swf) {
+    timer_.Stop();
+    auto runtime = std::make_unique<Runtime>(static_cast<RuntimeHost&>(*this));
+    if (!runtime->Load(swf)) {
+        runtime_.reset();
+        return;
+    }
+    runtime_ = std::move(runtime);
+    runtime_->SetLoop(loop_);
+    for (const auto& [name, value] : pendingVariables_) runtime_->SetVariable(name, value);
+    pendingVariables_.clear();
+    const PixelRect frame = runtime_->FrameTwips();
+    extent_ = {HimetricFromTwips(frame.right - frame.left), HimetricFromTwips(frame.bottom - frame.top)};
+    timer_.Start(runtime_->FrameRate());
+    Invalidate();
+}
+
+STDMETHODIMP PlayerObject::GetClassID(CLSID* clsid) {
+    if (!clsid) return E_POINTER;
+    *clsid = kPlayerClsid;
+    return S_OK;
+}
+
+STDMETHODIMP PlayerObject::IsDirty() {
+    return S_FALSE;
+}
+
+STDMETHODIMP PlayerObject::Load(LPSTREAM stream) {
+    return Guarded([&]() -> HRESULT {
+        if (!stream) return E_POINTER;
+        vt::ComPtr<PlayerObject> keep(this);
+        std::uint32_t header[2] = {};
+        if (!ReadExact(*stream, header, sizeof header) || header[0] != kStreamMagic) {
+            TraceLine({"load", "0"});
+            return E_FAIL;
+        }
+        const std::uint32_t length = header[1];
+        std::vector<std::uint8_t> swf;
+        while (swf.size() < length) {
+            const std::uint32_t want =
+                std::min<std::uint32_t>(kReadChunk, length - static_cast<std::uint32_t>(swf.size()));
+            const std::size_t at = swf.size();
+            swf.resize(at + want);
+            ULONG got = 0;
+            const HRESULT hr = stream->Read(swf.data() + at, want, &got);
+            swf.resize(at + (FAILED(hr) ? 0 : std::min<ULONG>(got, want)));
+            if (FAILED(hr) || got == 0) break;
+        }
+        TraceLine({"load", std::to_string(swf.size())});
+        LoadMovie(std::move(swf));
+        return runtime_ ? S_OK : E_FAIL;
+    });
+}
+
+STDMETHODIMP PlayerObject::Save(LPSTREAM, BOOL) {
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP PlayerObject::GetSizeMax(ULARGE_INTEGER* size) {
+    if (size) size->QuadPart = 0;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP PlayerObject::InitNew() {
+    return S_OK;
+}
+
+// Events and class information.
+
+STDMETHODIMP PlayerObject::EnumConnectionPoints(IEnumConnectionPoints** points) {
+    if (points) *points = nullptr;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP PlayerObject::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+    if (!point) return E_POINTER;
+    *point = nullptr;
+    if (iid != kPlayerEventsIid) return CONNECT_E_NOCONNECTION;
+    *point = &events_;
+    events_.AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP PlayerObject::GetClassInfo(ITypeInfo** info) {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP PlayerObject::GetGUID(DWORD kind, GUID* guid) {
+    if (!guid) return E_POINTER;
+    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
+    *guid = kPlayerEventsIid;
+    return S_OK;
+}
+
+STDMETHODIMP PlayerObject::GetControlInfo(CONTROLINFO* info) {
+    if (!info) return E_POINTER;
+    info->cb = sizeof *info;
+    info->hAccel = nullptr;
+    info->cAccel = 0;
+    info->dwFlags = 0;
+    return S_OK;
+}
+
+STDMETHODIMP PlayerObject::OnMnemonic(MSG*) {
+    return E_NOTIMPL;
+}
+STDMETHODIMP PlayerObject::OnAmbientPropertyChange(DISPID) {
+    return S_OK;
+}
+STDMETHODIMP PlayerObject::FreezeEvents(BOOL) {
+    return S_OK;
+}
+
+} // namespace standin

@@ -1,0 +1,290 @@
+#include "player/player_control.h"
+#include "tests/win/player/player_test_support.h"
+#include "tools/swf/movie_writer.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vt::test {
+namespace {
+
+using swf::ActionWriter;
+using swf::MovieWriter;
+
+constexpr int kStagePixels = 100;
+constexpr int kTwips = kStagePixels * 20;
+
+class PlayerControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!StandinPlayerBuilt()) GTEST_SKIP() << "the stand-in player was not built";
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        oleReady_ = true;
+    }
+    void TearDown() override {
+        if (oleReady_) OleUninitialize();
+    }
+
+    // The window outlives the player hosted in it.
+    HostWindow host_;
+    TraceFile trace_;
+
+private:
+    bool oleReady_ = false;
+};
+
+// Red stage; a blue square from (25,25) to (75,75) pixels; "ready" once the frame is up.
+std::vector<std::uint8_t> SquareMovie() {
+    swf::ShapeWriter square;
+    const int fill = square.AddSolidFill({0, 0, 255, 255});
+    square.Rectangle(500, 500, 1000, 1000, fill);
+    MovieWriter movie(6, kTwips, kTwips, 12);
+    movie.SetBackgroundColor(255, 0, 0).DefineShape(1, square).Place(1, 1);
+    movie.DoAction(ActionWriter().Stop().FsCommand("ready", "")).ShowFrame();
+    return movie.Finish();
+}
+
+TEST_F(PlayerControlTest, AMissingClassGivesNoPlayer) {
+    const CLSID missing = {0x5A1F0C33, 0x1234, 0x4321, {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87}};
+    EXPECT_EQ(PlayerControl::Create(missing), nullptr);
+}
+
+TEST_F(PlayerControlTest, FlashVersionComesFromTheSetting) {
+    const struct {
+        const wchar_t* setting;
+        std::uint32_t expected;
+    } cases[] = {
+        {nullptr, 0x000A0000}, {L"0x00080000", 0x00080000}, {L"0X0009002A", 0x0009002A},
+        {L"655360", 655360},   {L"nine", 0x000A0000},       {L"0x1FFFFFFFF", 0x000A0000},
+    };
+    for (const auto& c : cases) {
+        ScopedEnvironment version(L"STANDIN_FLASH_VERSION", c.setting);
+        auto control = PlayerControl::Create();
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->FlashVersion(), c.expected) << (c.setting ? "setting" : "no setting");
+    }
+}
+
+TEST_F(PlayerControlTest, TheFirstFrameSendsItsFsCommand) {
+    MovieWriter movie(6, kTwips, kTwips, 24);
+    movie.DoAction(ActionWriter().Stop().FsCommand("fullscreen", "true")).ShowFrame();
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    const auto swf = movie.Finish();
+    ASSERT_TRUE(player.LoadAndWaitFor(swf, L"fullscreen"));
+    ASSERT_EQ(player.commands.size(), 1u);
+    EXPECT_EQ(player.commands[0].second, L"true");
+    EXPECT_TRUE(trace_.Has("load\t" + std::to_string(swf.size())));
+    EXPECT_TRUE(trace_.Has("fscommand\tfullscreen\ttrue"));
+}
+
+TEST_F(PlayerControlTest, VariablesPassBothWays) {
+    // echo := fromHost; fromMovie := "xyz"
+    ActionWriter actions;
+    actions.PushString("echo").PushString("fromHost").GetVariable().SetVariable();
+    actions.SetVariable("fromMovie", "xyz").Stop().FsCommand("done", "");
+    MovieWriter movie(6, kTwips, kTwips, 24);
+    movie.DoAction(actions).ShowFrame();
+
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    // Set before the movie exists, as a host does before loading.
+    ASSERT_TRUE(player.control->SetVariable(L"fromHost", L"abc"));
+    ASSERT_TRUE(player.LoadAndWaitFor(movie.Finish(), L"done"));
+    EXPECT_EQ(player.control->GetVariable(L"echo"), L"abc");
+    EXPECT_EQ(player.control->GetVariable(L"fromMovie"), L"xyz");
+    EXPECT_EQ(player.control->GetVariable(L"neverSet"), L"");
+    EXPECT_TRUE(trace_.Has("setvar\tfromHost\tabc"));
+    EXPECT_TRUE(trace_.Has("getvar\tfromMovie\txyz"));
+}
+
+TEST_F(PlayerControlTest, DrawsIntoThirtyTwoBitBitmapsWithAlpha) {
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    ASSERT_TRUE(player.LoadAndWaitFor(SquareMovie(), L"ready"));
+    constexpr std::uint32_t kUntouched = 0x12345678;
+    constexpr std::uint32_t kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00;
+    const struct {
+        const wchar_t* wmode;
+        std::int32_t background; // -1: the movie's own
+        bool topDown;
+        std::uint32_t outside;
+    } cases[] = {
+        {L"Transparent", -1, true, kUntouched},
+        {L"Transparent", -1, false, kUntouched},
+        {L"Opaque", -1, true, kRed},
+        {L"Opaque", -1, false, kRed},
+        {L"Opaque", 0x00FF00, true, kGreen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.topDown ? "top-down " : "bottom-up ") << c.background);
+        ASSERT_TRUE(player.control->SetWMode(c.wmode));
+        ASSERT_TRUE(player.control->SetBackgroundColor(c.background));
+        Dib dib(kStagePixels, kStagePixels, c.topDown, kUntouched);
+        ASSERT_EQ(player.control->Draw(dib.Dc(), RECT{0, 0, kStagePixels, kStagePixels}), S_OK);
+        EXPECT_EQ(dib.Pixel(50, 50), kBlue);
+        EXPECT_EQ(dib.Pixel(30, 70), kBlue);
+        EXPECT_EQ(dib.Pixel(5, 5), c.outside);
+        EXPECT_EQ(dib.Pixel(95, 60), c.outside);
+    }
+}
+
+TEST_F(PlayerControlTest, DrawsIntoOtherDcsThroughATemporaryBitmap) {
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    ASSERT_TRUE(player.LoadAndWaitFor(SquareMovie(), L"ready"));
+    ASSERT_TRUE(player.control->SetWMode(L"Opaque"));
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kStagePixels, kStagePixels);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    EXPECT_EQ(player.control->Draw(dc, RECT{0, 0, kStagePixels, kStagePixels}), S_OK);
+    EXPECT_EQ(GetPixel(dc, 50, 50), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 0, 0));
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+TEST_F(PlayerControlTest, WindowlessFramesInvalidateThroughTheSite) {
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    EXPECT_TRUE(player.site->activeWindowless);
+    ASSERT_TRUE(player.LoadAndWaitFor(SquareMovie(), L"ready"));
+    EXPECT_GT(player.site->invalidations, 0);
+    HWND own = nullptr;
+    EXPECT_TRUE(FAILED(player.control->Windowless()->GetWindow(&own)) || own == nullptr);
+
+    // The left button takes the mouse through the site; other input is left to the host.
+    EXPECT_EQ(player.control->OnWindowMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10), nullptr),
+              S_FALSE);
+    EXPECT_EQ(player.site->captureOn, 1);
+    player.control->OnWindowMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 10), nullptr);
+    EXPECT_EQ(player.site->captureOff, 1);
+    EXPECT_EQ(player.control->OnWindowMessage(WM_KEYDOWN, 'A', 0, nullptr), S_FALSE);
+}
+
+TEST_F(PlayerControlTest, WithoutWindowlessPermissionItMakesItsOwnWindow) {
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), false));
+    EXPECT_TRUE(player.site->active);
+    EXPECT_FALSE(player.site->activeWindowless);
+    HWND own = nullptr;
+    ASSERT_EQ(player.control->Windowless()->GetWindow(&own), S_OK);
+    EXPECT_EQ(GetParent(own), host_.Get());
+    ASSERT_TRUE(player.LoadAndWaitFor(SquareMovie(), L"ready"));
+    EXPECT_EQ(player.site->invalidations, 0);
+}
+
+BOOL CALLBACK FindFrameTimer(HWND window, LPARAM found) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (wcsncmp(name, L"ATL:", 4) == 0) *reinterpret_cast<HWND*>(found) = window;
+    return TRUE;
+}
+
+TEST_F(PlayerControlTest, FramesRunOnATimerWindowOfTheThread) {
+    // Two frames, looping; the first traces each time it is shown.
+    MovieWriter movie(6, kTwips, kTwips, 50);
+    movie.DoAction(ActionWriter().TraceString("tick")).ShowFrame().ShowFrame();
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    ASSERT_TRUE(player.control->LoadMovie(movie.Finish()));
+    HWND timer = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindFrameTimer, reinterpret_cast<LPARAM>(&timer));
+    EXPECT_NE(timer, nullptr);
+    auto ticks = [&] {
+        int n = 0;
+        for (const auto& line : trace_.Lines()) n += line == "trace\ttick";
+        return n;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return ticks() >= 3; }));
+    EXPECT_EQ(player.control->Playing(), std::optional<bool>(true));
+    ASSERT_TRUE(player.control->Stop());
+    EXPECT_EQ(player.control->Playing(), std::optional<bool>(false));
+    EXPECT_TRUE(trace_.Has("call\tStop"));
+}
+
+TEST_F(PlayerControlTest, PropertiesAreTracedAndReadBack) {
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    ASSERT_TRUE(player.LoadAndWaitFor(SquareMovie(), L"ready"));
+    EXPECT_TRUE(player.control->SetQuality2(L"Medium"));
+    EXPECT_EQ(player.control->Quality2(), L"Medium");
+    EXPECT_TRUE(player.control->SetScale(L"noScale"));
+    EXPECT_EQ(player.control->ScaleMode(), std::optional<std::int32_t>(3));
+    EXPECT_TRUE(player.control->SetMenu(true));
+    EXPECT_TRUE(player.control->SetLoop(false));
+    EXPECT_TRUE(player.control->Zoom(50));
+    EXPECT_TRUE(player.control->SetZoomRect(0, 0, 1000, 1000));
+    EXPECT_TRUE(player.control->TCallLabel(L"/", L"nowhere"));
+    for (const char* line :
+         {"put\tQuality2\tMedium", "put\tScale\tnoScale", "put\tMenu\ttrue", "put\tLoop\tfalse",
+          "call\tZoom\t50", "call\tSetZoomRect\t0\t0\t1000\t1000", "call\tTCallLabel\t/\tnowhere"})
+        EXPECT_TRUE(trace_.Has(line)) << line;
+}
+
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) {
+    EndMenu();
+}
+
+TEST_F(PlayerControlTest, ARightClickShowsThePlayerMenu) {
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    ASSERT_TRUE(player.LoadAndWaitFor(SquareMovie(), L"ready"));
+    // The menu's loop runs until it is closed; a timer closes it.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 300, CloseMenu);
+    EXPECT_EQ(player.control->OnWindowMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 20), nullptr), S_OK);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(trace_.Has("menu\t20042,20030,20046,0,-1,0,20039,20043,0,20025,20040,20041,0,20027,20048"));
+}
+
+TEST_F(PlayerControlTest, VariablesFilesAreReadThroughTheFileFunctions) {
+    wchar_t directory[MAX_PATH];
+    GetTempPathW(MAX_PATH, directory);
+    const std::filesystem::path file = std::filesystem::path(directory) / L"vt_player_vars.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "colour=blue&size=3";
+    }
+    const std::string path = file.string();
+    ActionWriter actions;
+    actions.PushString(path).PushString("").GetUrl2(swf::kGetUrl2LoadVariables);
+    actions.PushString("missing.txt").PushString("").GetUrl2(swf::kGetUrl2LoadVariables);
+    actions.Stop().FsCommand("loaded", "");
+    MovieWriter movie(6, kTwips, kTwips, 24);
+    movie.DoAction(actions).ShowFrame();
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    ASSERT_TRUE(player.LoadAndWaitFor(movie.Finish(), L"loaded"));
+    EXPECT_TRUE(PumpUntil([&] { return player.control->GetVariable(L"colour") == L"blue"; }));
+    EXPECT_EQ(player.control->GetVariable(L"size"), L"3");
+    EXPECT_TRUE(trace_.Has("file\t" + path + "\tok 18"));
+    EXPECT_TRUE(trace_.Has("file\tmissing.txt\tfail 2"));
+    DeleteFileW(file.c_str());
+}
+
+TEST_F(PlayerControlTest, ProbesCallTheSystemAndTraceTheResult) {
+    ActionWriter actions;
+    actions.GetUrl("standin:modulefilename", "")
+        .GetUrl("standin:sound", "")
+        .GetUrl("standin:keystate:65", "");
+    actions.GetUrl("standin:attributes:C:\\no\\such\\file", "").Stop().FsCommand("probed", "");
+    MovieWriter movie(6, kTwips, kTwips, 24);
+    movie.DoAction(actions).ShowFrame();
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    ASSERT_TRUE(player.LoadAndWaitFor(movie.Finish(), L"probed"));
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    EXPECT_TRUE(trace_.Has(std::string("probe\tmodulefilename\t") + self));
+    EXPECT_TRUE(trace_.Has("probe\tsound\taudible"));
+    EXPECT_TRUE(trace_.Has("probe\tkeystate:65\tup"));
+    EXPECT_TRUE(trace_.Has("probe\tattributes:C:\\no\\such\\file\tfail 3"));
+}
+
+} // namespace
+} // namespace vt::test
