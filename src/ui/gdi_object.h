@@ -1,35 +1,20 @@
 #pragma once
 
-#include <utility>
+#include "ui/unique_handle.h"
+
 #include <windows.h>
 
 namespace vt::ui {
 
 // Owns one GDI object (bitmap, brush, pen, font, region, palette) and deletes it once. It must not
 // be selected into a device context when it goes; a SelectionRestorer declared after it sees to that.
-template <class T> class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(T object) : object_(object) {}
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    GdiObject(GdiObject&& other) noexcept : object_(other.Release()) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) Reset(other.Release());
-        return *this;
-    }
-    ~GdiObject() { Reset(); }
-
-    T Get() const { return object_; }
-    explicit operator bool() const { return object_ != nullptr; }
-    T Release() { return std::exchange(object_, nullptr); }
-    void Reset(T object = nullptr) {
-        if (T old = std::exchange(object_, object)) ::DeleteObject(old);
-    }
-
-private:
-    T object_ = nullptr;
+template <class T> struct GdiObjectTraits {
+    using Handle = T;
+    static Handle None() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::DeleteObject(h); }
 };
+template <class T> using GdiObject = UniqueResource<GdiObjectTraits<T>>;
 
 using UniqueBitmap = GdiObject<HBITMAP>;
 using UniqueBrush = GdiObject<HBRUSH>;
