@@ -49,7 +49,7 @@ LaunchOptions Projector::Options(std::vector<std::wstring> arguments) const {
     options.program = exe_;
     options.arguments = std::move(arguments);
     std::wstring temp = TempRoot().wstring();
-    options.environment = {{L"TEMP", temp}, {L"TMP", temp}};
+    options.environment = {{L"TEMP", temp}, {L"TMP", temp}, {L"STANDIN_FLASH_TRACE", TracePath().wstring()}};
     options.workingDirectory = folder_.Path();
     return options;
 }

@@ -22,6 +22,7 @@ std::wstring UniqueExeName(const std::wstring& prefix = L"vt");
 //   Folder()/ExeName()   the engine with the session appended
 //   TempRoot()           the temporary folder the engine gets (TEMP and TMP), so its runtime
 //                        folders stay apart from every other test's
+//   TracePath()          where the stand-in player writes its trace (STANDIN_FLASH_TRACE)
 // Going away, it removes the engine's registry key (HKCU\Software\Corvane\W2\ + ExeName()), the
 // runtime folders and the whole folder. Processes started from it should be gone by then: declare
 // the Projector before them.
@@ -36,11 +37,13 @@ public:
     const std::filesystem::path& Exe() const { return exe_; }
     std::filesystem::path Folder() const { return folder_.Path(); }
     std::filesystem::path TempRoot() const { return folder_.Path() / L"temp"; }
+    std::filesystem::path TracePath() const { return folder_.Path() / L"player_trace.txt"; }
     std::wstring ExeName() const { return exe_.filename().wstring(); }
     std::wstring PreferencesKey() const;
 
-    // Launch options for this projector: program, arguments, TEMP and TMP set to TempRoot(), the
-    // working directory the projector's folder. Adjust and pass to Process::Start for more control.
+    // Launch options for this projector: program, arguments, TEMP and TMP set to TempRoot(),
+    // STANDIN_FLASH_TRACE to TracePath(), the working directory the projector's folder. Adjust and pass to
+    // Process::Start for more control.
     LaunchOptions Options(std::vector<std::wstring> arguments = {}) const;
     Process Start(std::vector<std::wstring> arguments = {}) const;
 
