@@ -9,20 +9,6 @@
 
 namespace vt {
 
-namespace {
-
-std::size_t ReadUpTo(Stream& from, std::uint8_t* buffer, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count) {
-        std::size_t n = from.Read(buffer + got, count - got);
-        if (n == 0) break;
-        got += n;
-    }
-    return got;
-}
-
-} // namespace
-
 int ProgressPercentage(std::uint64_t done, std::uint64_t total) {
     if (total == 0) return 100;
     // done never exceeds 2^32 times the number of records a file can hold, so 100 * done fits.
@@ -160,7 +146,7 @@ bool TRVMExeAppender::CopyChunks(Stream& from, Stream& target, std::uint32_t siz
     std::uint64_t remaining = size;
     while (remaining > 0) {
         std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunkSize, remaining));
-        std::size_t copied = ReadUpTo(from, chunk.data(), length);
+        std::size_t copied = ReadAvailable(from, chunk.data(), length);
         if (copied != length) throw SessionError::ExtractShort(directory, fileName);
         target.Write(chunk.data(), copied);
         remaining -= copied;

@@ -34,13 +34,7 @@ private:
         blockStart_ = std::max<std::int64_t>(0, end - kBlockSize);
         block_.resize(static_cast<std::size_t>(end - blockStart_));
         source_.Seek(blockStart_, SeekOrigin::Begin);
-        std::size_t got = 0;
-        while (got < block_.size()) {
-            std::size_t n = source_.Read(block_.data() + got, block_.size() - got);
-            if (n == 0) break;
-            got += n;
-        }
-        block_.resize(got);
+        block_.resize(ReadAvailable(source_, block_.data(), block_.size()));
     }
 
     Stream& source_;
@@ -50,6 +44,17 @@ private:
 };
 
 } // namespace
+
+std::size_t ReadAvailable(Stream& source, void* buffer, std::size_t count) {
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::size_t got = 0;
+    while (got < count) {
+        std::size_t n = source.Read(out + got, count - got);
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
 
 std::optional<LocatedTrailer> FindTrailerEndingAt(Stream& source, std::int64_t end, std::int64_t fileSize,
                                                   const SessionSearchOptions& options) {
@@ -79,14 +84,8 @@ LocatedTrailer FindSession(Stream& source, const std::string& sourcePath, const 
 
 SessionRecord ReadSessionRecord(Stream& source, std::int64_t dataEnd, const std::string& sourcePath) {
     std::array<std::uint8_t, kRecordSize> bytes{};
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        std::size_t n = source.Read(bytes.data() + got, bytes.size() - got);
-        if (n == 0) break;
-        got += n;
-    }
     std::optional<SessionRecord> record;
-    if (got == bytes.size()) record = DecodeRecord(bytes);
+    if (ReadAvailable(source, bytes.data(), bytes.size()) == bytes.size()) record = DecodeRecord(bytes);
     if (!record) throw SessionError::RecordFormat(sourcePath);
     std::int64_t dataStart = source.Position();
     bool fits = dataStart <= dataEnd && record->storedSize <= static_cast<std::uint64_t>(dataEnd - dataStart);

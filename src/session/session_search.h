@@ -9,6 +9,9 @@
 
 namespace vt {
 
+// Reads until count bytes are in or the stream has no more; returns how many were read.
+std::size_t ReadAvailable(Stream& source, void* buffer, std::size_t count);
+
 // How far the search for a trailer looks.
 struct SessionSearchOptions {
     // Moves the trailer window towards the start byte by byte while it is near the end of the file.
