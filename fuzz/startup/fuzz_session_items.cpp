@@ -6,20 +6,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace {
 
-bool HasParentStep(std::string_view path) {
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        auto end = path.find_first_of("\\/", start);
-        if (end == std::string_view::npos) end = path.size();
-        if (path.substr(start, end - start) == "..") return true;
-        start = end + 1;
-    }
-    return false;
+// Whether path, with "\\" or "/" between folders, lies in root (or is root itself, unless strictly)
+// once "." and ".." are resolved.
+bool StaysIn(const std::string& path, const std::string& root, bool strictly) {
+    auto normal = [](std::string text) {
+        for (char& c : text)
+            if (c == '\\') c = '/';
+        std::string resolved = std::filesystem::path(text).lexically_normal().string();
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        return resolved;
+    };
+    const std::string base = normal(root);
+    const std::string resolved = normal(path);
+    if (resolved.compare(0, base.size(), base) != 0) return false;
+    return !strictly || resolved.size() > base.size();
 }
 
 } // namespace
@@ -37,12 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vt::ExtractDecision d = items.OnExtractFile(context, tag, name, runtime);
         if (!d.ignore && d.extractToStream == nullptr) {
             const std::string path = d.directory + d.fileName;
-            if (path.compare(0, runtime.size(), runtime) != 0 || HasParentStep(path.substr(runtime.size())) ||
-                d.fileName.find_first_of("\\/:") != std::string::npos)
+            if (!StaysIn(path, runtime, true) || d.fileName.find_first_of("\\/:") != std::string::npos)
                 std::abort();
         }
         for (const auto& folder : vt::TagFolderRemovalOrder(runtime, items.CreatedSubfolders))
-            if (folder.compare(0, runtime.size(), runtime) != 0 || HasParentStep(folder)) std::abort();
+            if (!StaysIn(folder, runtime, false)) std::abort();
     } catch (const vt::SessionItemError&) {
     }
     return 0;
