@@ -55,18 +55,18 @@ int ShapeWriter::AddLineStyle(std::uint16_t widthTwips, Rgba colour) {
 }
 
 ShapeWriter::Record& ShapeWriter::PendingChange() {
-    if (records_.empty() || records_.back().kind != Record::Kind::Change) records_.emplace_back();
+    // A style selection after NewStyles goes in a record of its own, so its indices are written
+    // with the new set's bit widths.
+    if (records_.empty() || records_.back().kind != Record::Kind::Change || records_.back().newStyles)
+        records_.emplace_back();
     return records_.back();
 }
 
 ShapeWriter& ShapeWriter::NewStyles() {
     sets_.emplace_back();
-    Record& change = PendingChange();
-    if (change.newStyles) {
-        // Two NewStyles in a row: the earlier, empty set is dropped.
-        sets_.erase(sets_.end() - 2);
-    }
-    change.newStyles = true;
+    Record r;
+    r.newStyles = true;
+    records_.push_back(r);
     return *this;
 }
 

@@ -2,6 +2,7 @@
 
 #include "standin/player/core/bit_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <set>
@@ -37,16 +38,18 @@ enum : std::uint8_t {
 
 class Machine {
 public:
-    Machine(int version, ActionContext& context) : version_(version), context_(context) {}
+    Machine(int version, ActionContext& context, std::size_t& budget)
+        : version_(version), context_(context), budget_(budget) {}
 
     void Run(std::span<const std::uint8_t> actions) {
         std::size_t pc = 0;
-        for (std::size_t steps = 0;; ++steps) {
+        for (;;) {
             if (pc >= actions.size()) return; // a list without End ends with its bytes
-            if (steps == kMaxActionsPerRun) {
-                context_.Skipped("script stopped after " + std::to_string(kMaxActionsPerRun) + " actions");
+            if (budget_ == 0) {
+                context_.Skipped("script stopped: too much work for one frame");
                 return;
             }
+            --budget_;
             const std::uint8_t code = actions[pc++];
             if (code == kEnd) return;
             std::span<const std::uint8_t> payload;
@@ -96,6 +99,7 @@ private:
             Report("string cut to " + std::to_string(kMaxStringBytes) + " bytes");
             v.text.resize(kMaxStringBytes);
         }
+        if (v.type == ActionValue::Type::String) budget_ -= std::min(budget_, v.text.size() / 1024);
         stack_.push_back(std::move(v));
     }
     std::string PopText() { return ToText(Pop(), version_); }
@@ -278,6 +282,7 @@ private:
 
     int version_;
     ActionContext& context_;
+    std::size_t& budget_;
     std::vector<ActionValue> stack_;
     std::vector<std::string> pool_;
     ActionValue registers_[4];
@@ -286,8 +291,9 @@ private:
 
 } // namespace
 
-void RunActions(std::span<const std::uint8_t> actions, int version, ActionContext& context) {
-    Machine(version, context).Run(actions);
+void RunActions(std::span<const std::uint8_t> actions, int version, ActionContext& context,
+                std::size_t& budget) {
+    Machine(version, context, budget).Run(actions);
 }
 
 } // namespace standin

@@ -25,13 +25,16 @@ public:
     virtual void Skipped(const std::string& what) = 0;
 };
 
-// Limits that keep a hostile or looping script from hanging or exhausting the player.
-inline constexpr std::size_t kMaxActionsPerRun = 200000;
+// Limits that keep a hostile or looping script from hanging or exhausting the player. The budget
+// counts actions, and pushing a string costs one more per kilobyte.
+inline constexpr std::size_t kActionBudget = 200000;
 inline constexpr std::size_t kMaxStackDepth = 10000;
-inline constexpr std::size_t kMaxStringBytes = 1u << 20;
+inline constexpr std::size_t kMaxStringBytes = 64u << 10;
 
-// Runs one action list (a DoAction body) of a movie of the given SWF version. Unknown actions are
-// skipped and reported; a list cut short or a branch out of the list ends the run.
-void RunActions(std::span<const std::uint8_t> actions, int version, ActionContext& context);
+// Runs one action list (a DoAction body) of a movie of the given SWF version, spending budget.
+// Unknown actions are skipped and reported; a list cut short, a branch out of the list or an
+// exhausted budget ends the run.
+void RunActions(std::span<const std::uint8_t> actions, int version, ActionContext& context,
+                std::size_t& budget);
 
 } // namespace standin

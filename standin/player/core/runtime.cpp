@@ -55,6 +55,7 @@ struct RuntimeState {
     int current = 0;
     DisplayList display;
     std::map<std::string, Variable> variables;
+    std::size_t variableBytes = 0;
     std::deque<Script> pending;
     bool draining = false;
     std::set<std::string> reported;
@@ -121,13 +122,33 @@ void QueueFrameScripts(RuntimeState& s, int frame) {
 
 } // namespace
 
+namespace {
+
+// Movie variables together may hold this much text; more is refused and reported.
+constexpr std::size_t kMaxVariableBytes = 16u << 20;
+
+void StoreVariable(RuntimeState& s, RuntimeHost& host, const std::string& name, const ActionValue& value) {
+    const std::string key = VariableKey(s, name);
+    const auto it = s.variables.find(key);
+    const std::size_t old = it == s.variables.end() ? 0 : key.size() + it->second.value.text.size();
+    const std::size_t added = key.size() + value.text.size();
+    if (s.variableBytes - old + added > kMaxVariableBytes) {
+        if (s.reported.insert("movie variables full").second) host.Skipped("movie variables full");
+        return;
+    }
+    s.variableBytes = s.variableBytes - old + added;
+    s.variables[key] = {name, value};
+}
+
+} // namespace
+
 ActionValue RootContext::GetVariable(const std::string& name) {
     const auto it = state_.variables.find(VariableKey(state_, name));
     return it == state_.variables.end() ? ActionValue::Undefined() : it->second.value;
 }
 
 void RootContext::SetVariable(const std::string& name, const ActionValue& value) {
-    state_.variables[VariableKey(state_, name)] = {name, value};
+    StoreVariable(state_, host_, name, value);
 }
 
 void RootContext::GotoLabel(const std::string& label) {
@@ -286,8 +307,7 @@ bool Runtime::CallLabel(const std::string& target, const std::string& label) {
 }
 
 void Runtime::SetVariable(const std::string& name, const std::string& value) {
-    RuntimeState& s = *state_;
-    s.variables[VariableKey(s, name)] = {name, ActionValue::String(value)};
+    StoreVariable(*state_, host_, name, ActionValue::String(value));
 }
 
 std::string Runtime::GetVariable(const std::string& name) const {
@@ -303,9 +323,10 @@ void Runtime::Drain() {
     if (s.draining) return; // the outer drain runs what this call queued
     s.draining = true;
     int runs = 0;
+    std::size_t budget = kActionBudget;
     while (!s.pending.empty() && state_ == keep) {
-        if (runs++ == kMaxScriptsPerDrain) {
-            host_.Skipped("frame scripts stopped after " + std::to_string(kMaxScriptsPerDrain) + " runs");
+        if (runs++ == kMaxScriptsPerDrain || budget == 0) {
+            host_.Skipped("frame scripts stopped: too much work for one frame");
             s.pending.clear();
             break;
         }
@@ -314,7 +335,7 @@ void Runtime::Drain() {
         RootContext context(*this, host_, s);
         const std::span<const std::uint8_t> bytes(script.movie->data.data() + script.range.offset,
                                                   script.range.length);
-        RunActions(bytes, script.movie->version, context);
+        RunActions(bytes, script.movie->version, context, budget);
     }
     s.draining = false;
 }

@@ -10,6 +10,7 @@ namespace standin {
 
 struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const PixelRect&) const = default;
 };
 
 // BGRA pixels (0xAARRGGBB as 32-bit values), top-down rows, stride in pixels.

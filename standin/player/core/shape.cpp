@@ -6,6 +6,9 @@
 namespace standin {
 namespace {
 
+// More edges than this in one shape are not drawn; they would only make every frame slow.
+constexpr std::size_t kMaxShapeEdges = 1u << 16;
+
 std::uint32_t ReadColour(BitReader& in, bool alpha) {
     const std::uint32_t r = in.U8(), g = in.U8(), b = in.U8();
     const std::uint32_t a = alpha ? in.U8() : 0xFF;
@@ -119,9 +122,9 @@ Shape ReadShape(std::span<const std::uint8_t> body, int shapeVersion,
                 x = in.SignedBits(bits);
                 y = in.SignedBits(bits);
             }
-            if (hasFill0) fill0 = fillIndex(in.Bits(fillBits));
-            if (hasFill1) fill1 = fillIndex(in.Bits(fillBits));
-            if (hasLine) line = lineIndex(in.Bits(lineBits));
+            const std::uint32_t raw0 = hasFill0 ? in.Bits(fillBits) : 0;
+            const std::uint32_t raw1 = hasFill1 ? in.Bits(fillBits) : 0;
+            const std::uint32_t rawLine = hasLine ? in.Bits(lineBits) : 0;
             if (newStyles) {
                 in.Align();
                 fillBase = static_cast<int>(shape.fills.size());
@@ -136,6 +139,10 @@ Shape ReadShape(std::span<const std::uint8_t> body, int shapeVersion,
                 lineBits = static_cast<int>(in.Bits(4));
                 fill0 = fill1 = line = -1;
             }
+            // Selections in the record that brings new styles pick from the new styles.
+            if (hasFill0) fill0 = fillIndex(raw0);
+            if (hasFill1) fill1 = fillIndex(raw1);
+            if (hasLine) line = lineIndex(rawLine);
             if (in.overrun()) {
                 report("shape records cut short");
                 break;
@@ -168,6 +175,10 @@ Shape ReadShape(std::span<const std::uint8_t> body, int shapeVersion,
         }
         if (in.overrun()) {
             report("shape records cut short");
+            break;
+        }
+        if (shape.edges.size() == kMaxShapeEdges) {
+            report("shape cut at " + std::to_string(kMaxShapeEdges) + " edges");
             break;
         }
         e.fill0 = fill0;

@@ -1,0 +1,215 @@
+#include "recording_host.h"
+
+#include <gtest/gtest.h>
+
+namespace standin {
+void PrintTo(const PixelRect& r, std::ostream* os) {
+    *os << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
+}
+} // namespace standin
+
+namespace {
+
+using vt::swf::MovieWriter;
+using vt::swf::ShapeWriter;
+
+constexpr std::uint32_t kUntouched = 0x00ABCDEF;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+
+struct Canvas {
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+    Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), kUntouched) {}
+    standin::Surface Surface() { return {pixels.data(), width, height, width}; }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    // The bounding box of pixels of one colour, as a PixelRect (right/bottom exclusive).
+    standin::PixelRect BoxOf(std::uint32_t colour) const {
+        standin::PixelRect r{width, height, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (At(x, y) == colour) {
+                    r.left = std::min(r.left, x);
+                    r.top = std::min(r.top, y);
+                    r.right = std::max(r.right, x + 1);
+                    r.bottom = std::max(r.bottom, y + 1);
+                }
+        return r;
+    }
+    int Count(std::uint32_t colour) const {
+        return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+    }
+};
+
+// A 100x50 px stage, blue background, a red 20x10 px rectangle at (10,5) px.
+std::vector<std::uint8_t> RedRectangleMovie(bool useFill0 = false) {
+    ShapeWriter s;
+    const int red = s.AddSolidFill({255, 0, 0});
+    s.Rectangle(0, 0, 400, 200, red, useFill0);
+    MovieWriter w(8, 2000, 1000, 12);
+    w.SetBackgroundColor(0, 0, 255).DefineShape(1, s, 1).Place(1, 1, 200, 100).ShowFrame();
+    return w.Finish();
+}
+
+struct Player {
+    RecordingHost host;
+    standin::Runtime runtime{host};
+    explicit Player(const std::vector<std::uint8_t>& movie) {
+        EXPECT_TRUE(runtime.Load(movie));
+        runtime.Tick();
+    }
+};
+
+TEST(Render, RectangleLandsOnItsPixelsWithOpaqueAlpha) {
+    for (bool useFill0 : {false, true}) {
+        SCOPED_TRACE(useFill0 ? "fill style 0" : "fill style 1");
+        Player p(RedRectangleMovie(useFill0));
+        Canvas c(100, 50);
+        auto surface = c.Surface();
+        p.runtime.Render(surface, {{0, 0, 100, 50}});
+        EXPECT_EQ(c.BoxOf(kRed), (standin::PixelRect{10, 5, 30, 15}));
+        EXPECT_EQ(c.Count(kRed), 200);
+        EXPECT_EQ(c.Count(kBlue), 100 * 50 - 200);
+    }
+}
+
+TEST(Render, TransparentModeLeavesEverythingButShapesAlone) {
+    Player p(RedRectangleMovie());
+    Canvas c(100, 50);
+    auto surface = c.Surface();
+    standin::RenderOptions options{{0, 0, 100, 50}};
+    options.transparent = true;
+    p.runtime.Render(surface, options);
+    EXPECT_EQ(c.Count(kRed), 200);
+    EXPECT_EQ(c.Count(kUntouched), 100 * 50 - 200);
+}
+
+TEST(Render, BackgroundOverrideAndBoundsClipping) {
+    Player p(RedRectangleMovie());
+    Canvas c(300, 100);
+    auto surface = c.Surface();
+    standin::RenderOptions options{{100, 25, 200, 75}};
+    options.background = 0x00FF00;
+    p.runtime.Render(surface, options);
+    EXPECT_EQ(c.BoxOf(0xFF00FF00), (standin::PixelRect{100, 25, 200, 75}));
+    EXPECT_EQ(c.BoxOf(kRed), (standin::PixelRect{110, 30, 130, 40}));
+    EXPECT_EQ(c.Count(kUntouched), 300 * 100 - 100 * 50);
+}
+
+TEST(Render, ShowAllScalesUniformlyAndCentres) {
+    Player p(RedRectangleMovie());
+    // Bounds 400x400: the 100x50 stage scales by 4 to 400x200, centred vertically (top at 100).
+    Canvas c(400, 400);
+    auto surface = c.Surface();
+    p.runtime.Render(surface, {{0, 0, 400, 400}});
+    EXPECT_EQ(c.BoxOf(kRed), (standin::PixelRect{40, 120, 120, 160}));
+    // The letterbox is painted in the background colour too.
+    EXPECT_EQ(c.At(0, 0), kBlue);
+    EXPECT_EQ(c.At(399, 399), kBlue);
+}
+
+TEST(Render, NoScaleKeepsTwentyTwipsAPixelCentredInTheBounds) {
+    Player p(RedRectangleMovie());
+    Canvas c(300, 150);
+    auto surface = c.Surface();
+    standin::RenderOptions options{{0, 0, 300, 150}};
+    options.scale = standin::ScaleMode::NoScale;
+    p.runtime.Render(surface, options);
+    // Stage 100x50 centred in 300x150: its origin at (100, 50).
+    EXPECT_EQ(c.BoxOf(kRed), (standin::PixelRect{110, 55, 130, 65}));
+}
+
+TEST(Render, ZoomedViewShowsThatPartOfTheStage) {
+    Player p(RedRectangleMovie());
+    Canvas c(100, 50);
+    auto surface = c.Surface();
+    standin::RenderOptions options{{0, 0, 100, 50}};
+    options.viewTwips = standin::PixelRect{200, 100, 600, 300}; // exactly the rectangle
+    p.runtime.Render(surface, options);
+    EXPECT_EQ(c.BoxOf(kRed), (standin::PixelRect{0, 0, 100, 50}));
+}
+
+TEST(Render, CurvesAlphaLinesAndMatrices) {
+    ShapeWriter s;
+    const int half = s.AddSolidFill({255, 0, 0, 128});
+    const int line = s.AddLineStyle(40, {0, 0, 0});
+    // A half-circle-ish lens between (0,0) and (800,0) bulging down to y=400 (control at 800).
+    s.MoveTo(0, 0).SetFill1(half).CurveTo(400, 800, 800, 0).LineTo(0, 0);
+    ShapeWriter bar;
+    const int green = bar.AddSolidFill({0, 255, 0});
+    bar.Rectangle(0, 0, 100, 100, green);
+    s.MoveTo(0, 600).SetFill1(0).SetLine(line).LineTo(800, 600);
+
+    MovieWriter w(8, 2000, 1000, 12);
+    vt::swf::Matrix twice;
+    twice.scaleX = 2;
+    twice.scaleY = 3;
+    twice.translateX = 1000;
+    w.SetBackgroundColor(255, 255, 255).DefineShape(1, s, 3).DefineShape(2, bar, 1);
+    w.Place(1, 1).PlaceObject2({2, std::uint16_t{2}, twice, false}).ShowFrame();
+    Player p(w.Finish());
+    Canvas c(100, 50);
+    auto surface = c.Surface();
+    p.runtime.Render(surface, {{0, 0, 100, 50}});
+    // Half-transparent red over white is (255,127,127) or so, opaque.
+    const std::uint32_t pink = c.At(20, 5);
+    EXPECT_EQ(pink >> 24, 0xFFu);
+    EXPECT_EQ((pink >> 16) & 0xFF, 0xFFu);
+    EXPECT_NEAR(static_cast<int>(pink & 0xFF), 127, 2);
+    // The lens reaches y = 400 twips = 20 px at x = 20 px; not beyond.
+    EXPECT_EQ(c.At(20, 18), pink);
+    EXPECT_EQ(c.At(20, 22), 0xFFFFFFFFu);
+    EXPECT_EQ(c.At(2, 5), 0xFFFFFFFFu);
+    // The black line at y = 30 px, 2 px wide.
+    EXPECT_EQ(c.At(20, 29), 0xFF000000u);
+    EXPECT_EQ(c.At(20, 30), 0xFF000000u);
+    EXPECT_EQ(c.At(20, 32), 0xFFFFFFFFu);
+    // The green square scaled 2x3 at x = 50 px: 10x15 px.
+    EXPECT_EQ(c.BoxOf(0xFF00FF00).right - c.BoxOf(0xFF00FF00).left, 10);
+    EXPECT_EQ(c.BoxOf(0xFF00FF00).left, 50);
+    EXPECT_EQ(c.BoxOf(0xFF00FF00).bottom, 15);
+}
+
+TEST(Render, TimelineChangesWhatIsDrawn) {
+    ShapeWriter s;
+    s.Rectangle(0, 0, 200, 200, s.AddSolidFill({255, 0, 0}));
+    MovieWriter w(8, 2000, 1000, 12);
+    w.DefineShape(1, s).Place(1, 1).ShowFrame();
+    vt::swf::Matrix moved;
+    moved.translateX = 400;
+    w.PlaceObject2({1, std::nullopt, moved, true}).ShowFrame();
+    w.RemoveObject2(1).ShowFrame();
+    RecordingHost host;
+    standin::Runtime runtime(host);
+    ASSERT_TRUE(runtime.Load(w.Finish()));
+    const int before = host.invalidations;
+    std::vector<standin::PixelRect> boxes;
+    for (int i = 0; i < 4; ++i) {
+        runtime.Tick();
+        Canvas c(100, 50);
+        auto surface = c.Surface();
+        runtime.Render(surface, {{0, 0, 100, 50}});
+        boxes.push_back(c.BoxOf(kRed));
+    }
+    EXPECT_EQ(boxes[0], (standin::PixelRect{0, 0, 10, 10}));
+    EXPECT_EQ(boxes[1], (standin::PixelRect{20, 0, 30, 10}));
+    EXPECT_EQ(boxes[2], (standin::PixelRect{100, 50, 0, 0})); // nothing red
+    EXPECT_EQ(boxes[3], boxes[0]);                            // looped back
+    EXPECT_GE(host.invalidations - before, 4);
+}
+
+TEST(Render, DegenerateBoundsAndSurfacesPaintNothing) {
+    Player p(RedRectangleMovie());
+    Canvas c(10, 10);
+    auto surface = c.Surface();
+    p.runtime.Render(surface, {{5, 5, 5, 9}});
+    p.runtime.Render(surface, {{-100, -100, -50, -50}});
+    standin::Surface empty{nullptr, 0, 0, 0};
+    p.runtime.Render(empty, {{0, 0, 10, 10}});
+    EXPECT_EQ(c.Count(kUntouched), 100);
+    // Bounds larger than the surface are clipped to it.
+    p.runtime.Render(surface, {{-50, -50, 150, 50}});
+    EXPECT_EQ(c.Count(kUntouched), 0);
+}
+
+} // namespace
