@@ -47,6 +47,7 @@ public:
 
     T* Get() const { return p_; }
     T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
     // For out-parameters: releases what is held and gives the slot to fill.

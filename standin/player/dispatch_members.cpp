@@ -60,4 +60,8 @@ const DispatchMember* FindMember(DISPID id) {
     return nullptr;
 }
 
+std::span<const DispatchMember> AllMembers() {
+    return kMembers;
+}
+
 } // namespace standin

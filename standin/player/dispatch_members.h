@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ole2.h>
+#include <span>
 #include <string_view>
 #include <windows.h>
 
@@ -50,5 +51,6 @@ struct DispatchMember {
 // Lookup by name ignores letter case, as script hosts expect.
 const DispatchMember* FindMember(std::wstring_view name);
 const DispatchMember* FindMember(DISPID id);
+std::span<const DispatchMember> AllMembers();
 
 } // namespace standin

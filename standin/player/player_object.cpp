@@ -178,10 +178,7 @@ STDMETHODIMP PlayerObject::Load(LPSTREAM stream) {
         if (!stream) return E_POINTER;
         vt::ComPtr<PlayerObject> keep(this);
         std::uint32_t header[2] = {};
-        if (!ReadExact(*stream, header, sizeof header) || header[0] != kStreamMagic) {
-            TraceLine({"load", "0"});
-            return E_FAIL;
-        }
+        if (!ReadExact(*stream, header, sizeof header) || header[0] != kStreamMagic) return E_FAIL;
         const std::uint32_t length = header[1];
         std::vector<std::uint8_t> swf;
         while (swf.size() < length) {
@@ -229,9 +226,21 @@ STDMETHODIMP PlayerObject::FindConnectionPoint(REFIID iid, IConnectionPoint** po
     return S_OK;
 }
 
+const PlayerTypeInfo& PlayerObject::TypeInfo() {
+    if (!typeInfo_) typeInfo_ = BuildPlayerTypeInfo();
+    return *typeInfo_;
+}
+
 STDMETHODIMP PlayerObject::GetClassInfo(ITypeInfo** info) {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    return Guarded([&]() -> HRESULT {
+        const auto& built = TypeInfo().coclass;
+        if (!built) return E_FAIL;
+        *info = built.Get();
+        built->AddRef();
+        return S_OK;
+    });
 }
 
 STDMETHODIMP PlayerObject::GetGUID(DWORD kind, GUID* guid) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/com_ptr.h"
+#include "standin/player/class_type_info.h"
 #include "standin/player/core/runtime.h"
 #include "standin/player/event_connection_point.h"
 #include "standin/player/frame_timer.h"
@@ -166,8 +167,10 @@ private:
     void OnFrameTimer();
     RenderOptions CurrentRenderOptions() const;
     void LoadMovie(std::vector<std::uint8_t> swf);
+    const PlayerTypeInfo& TypeInfo();
 
     std::atomic<ULONG> references_{1};
+    std::optional<PlayerTypeInfo> typeInfo_;
     EventConnectionPoint events_{*this};
     std::unique_ptr<Runtime> runtime_;
     FrameTimer timer_{[this] { OnFrameTimer(); }};

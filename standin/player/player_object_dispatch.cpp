@@ -60,13 +60,21 @@ int ScaleModeOf(const std::wstring& scale) {
 
 STDMETHODIMP PlayerObject::GetTypeInfoCount(UINT* count) {
     if (!count) return E_POINTER;
-    *count = 0;
+    *count = 1;
     return S_OK;
 }
 
-STDMETHODIMP PlayerObject::GetTypeInfo(UINT, LCID, ITypeInfo** out) {
-    if (out) *out = nullptr;
-    return DISP_E_BADINDEX;
+STDMETHODIMP PlayerObject::GetTypeInfo(UINT index, LCID, ITypeInfo** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (index != 0) return DISP_E_BADINDEX;
+    return Guarded([&]() -> HRESULT {
+        const auto& built = TypeInfo().dispatch;
+        if (!built) return E_FAIL;
+        *out = built.Get();
+        built->AddRef();
+        return S_OK;
+    });
 }
 
 STDMETHODIMP PlayerObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {

@@ -1,4 +1,6 @@
+#include "base/unique_bstr.h"
 #include "player/player_control.h"
+#include "player/player_dispids.h"
 #include "tests/win/player/player_test_support.h"
 #include "tools/swf/movie_writer.h"
 
@@ -65,6 +67,51 @@ TEST_F(PlayerControlTest, FlashVersionComesFromTheSetting) {
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->FlashVersion(), c.expected) << (c.setting ? "setting" : "no setting");
     }
+}
+
+// What a container reads to find the event interface and the members.
+TEST_F(PlayerControlTest, ClassInformationNamesTheEventInterface) {
+    auto control = PlayerControl::Create();
+    ASSERT_NE(control, nullptr);
+    auto classInfo = ComPtr<IUnknown>(control->Unknown()).As<IProvideClassInfo2>(IID_IProvideClassInfo2);
+    ASSERT_TRUE(classInfo);
+    GUID source = {};
+    ASSERT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), S_OK);
+    EXPECT_EQ(source, kShockwaveFlashEventsIid);
+
+    ComPtr<ITypeInfo> coclass;
+    ASSERT_EQ(classInfo->GetClassInfo(coclass.Put()), S_OK);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(coclass->GetTypeAttr(&attributes), S_OK);
+    EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
+    EXPECT_EQ(attributes->guid, kShockwaveFlashClsid);
+    const WORD implemented = attributes->cImplTypes;
+    coclass->ReleaseTypeAttr(attributes);
+    ASSERT_EQ(implemented, 2);
+    bool foundSource = false;
+    for (UINT i = 0; i < implemented; ++i) {
+        INT flags = 0;
+        HREFTYPE reference = 0;
+        ComPtr<ITypeInfo> implementation;
+        ASSERT_EQ(coclass->GetImplTypeFlags(i, &flags), S_OK);
+        ASSERT_EQ(coclass->GetRefTypeOfImplType(i, &reference), S_OK);
+        ASSERT_EQ(coclass->GetRefTypeInfo(reference, implementation.Put()), S_OK);
+        if (!(flags & IMPLTYPEFLAG_FSOURCE)) continue;
+        foundSource = true;
+        UniqueBstr name;
+        UINT count = 0;
+        ASSERT_EQ(implementation->GetNames(kDispFsCommand, name.Put(), 1, &count), S_OK);
+        EXPECT_EQ(name.Text(), L"FSCommand");
+    }
+    EXPECT_TRUE(foundSource);
+
+    // The dispatch type information knows the members by the names GetIDsOfNames takes.
+    ComPtr<ITypeInfo> dispatch;
+    ASSERT_EQ(control->Dispatch()->GetTypeInfo(0, LOCALE_USER_DEFAULT, dispatch.Put()), S_OK);
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"WMode")};
+    MEMBERID id = 0;
+    ASSERT_EQ(dispatch->GetIDsOfNames(names, 1, &id), S_OK);
+    EXPECT_EQ(id, kDispWMode);
 }
 
 TEST_F(PlayerControlTest, TheFirstFrameSendsItsFsCommand) {

@@ -61,9 +61,9 @@ HostWindow::HostWindow() {
     (void)registered;
     RECT r = {0, 0, 200, 200};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    window_ = CreateWindowExW(0, L"VtPlayerTestHost", L"player test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
-                              10, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+    window_ =
+        CreateWindowExW(0, L"VtPlayerTestHost", L"player test", WS_OVERLAPPEDWINDOW, 10, 10, r.right - r.left,
+                        r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 HostWindow::~HostWindow() {

@@ -77,5 +77,24 @@ TEST(ScriptHost, CreatesThePlayerByProgIdAndCallsItByName) {
     EXPECT_TRUE(trace.Has("setvar\tgreeting\thello"));
 }
 
+std::wstring ClassesValue(const std::wstring& key, const wchar_t* name) {
+    wchar_t value[MAX_PATH] = {};
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS)
+        return L"(missing)";
+    return value;
+}
+
+TEST(Registration, NamesTheClassItsServerAndItsProgId) {
+    if (!StandinPlayerBuilt()) GTEST_SKIP() << "the stand-in player was not built";
+    const std::wstring clsid = L"{D27CDB6E-AE6D-11CF-96B8-444553540000}";
+    const std::wstring server = ClassesValue(L"CLSID\\" + clsid + L"\\InprocServer32", nullptr);
+    EXPECT_NE(server.find(L"Flash.ocx"), std::wstring::npos) << server;
+    EXPECT_EQ(ClassesValue(L"CLSID\\" + clsid + L"\\InprocServer32", L"ThreadingModel"), L"Apartment");
+    EXPECT_EQ(ClassesValue(L"CLSID\\" + clsid + L"\\ProgID", nullptr), L"ShockwaveFlash.ShockwaveFlash");
+    EXPECT_EQ(ClassesValue(L"ShockwaveFlash.ShockwaveFlash\\CLSID", nullptr), clsid);
+}
+
 } // namespace
 } // namespace vt::test
