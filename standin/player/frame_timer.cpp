@@ -6,19 +6,18 @@ namespace standin {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"ATL:StandinFrameTimer";
 constexpr UINT_PTR kFrameTimerId = 1;
 constexpr UINT_PTR kFirstFrameTimerId = 2;
 
-bool RegisterTimerClass() {
+bool RegisterTimerClass(WNDPROC procedure) {
     WNDCLASSEXW existing = {};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(ModuleInstance(), kClassName, &existing)) return true;
+    if (GetClassInfoExW(ModuleInstance(), kFrameTimerClassName, &existing)) return true;
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = ModuleInstance();
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = kFrameTimerClassName;
     return RegisterClassExW(&wc) != 0;
 }
 
@@ -38,12 +37,11 @@ unsigned FrameTimer::IntervalMs(double framesPerSecond) {
 
 void FrameTimer::Start(double framesPerSecond) {
     if (!window_) {
-        if (!RegisterTimerClass()) return;
-        window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                  ModuleInstance(), nullptr);
+        if (!RegisterTimerClass(&FrameTimer::WindowProc)) return;
+        window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kFrameTimerClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, ModuleInstance(), nullptr);
         if (!window_) return;
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameTimer::WindowProc));
     }
     SetTimer(window_, kFrameTimerId, IntervalMs(framesPerSecond), nullptr);
     SetTimer(window_, kFirstFrameTimerId, USER_TIMER_MINIMUM, nullptr);

@@ -69,10 +69,13 @@ bool ModuleInUse() {
 
 } // namespace standin
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         standin::g_instance = instance;
         DisableThreadLibraryCalls(instance);
+    } else if (reason == DLL_PROCESS_DETACH && !reserved) {
+        UnregisterClassW(standin::kFrameTimerClassName, instance);
+        UnregisterClassW(standin::kPlayerWindowClassName, instance);
     }
     return TRUE;
 }

@@ -5,6 +5,11 @@
 
 namespace standin {
 
+// Window classes the module registers; they are removed again when the module unloads, so a later
+// load at another address never finds a class whose procedure is gone.
+inline constexpr wchar_t kFrameTimerClassName[] = L"ATL:StandinFrameTimer";
+inline constexpr wchar_t kPlayerWindowClassName[] = L"StandinFlashPlayerWindow";
+
 // The DLL's instance handle and the counts that decide DllCanUnloadNow.
 HINSTANCE ModuleInstance();
 void ObjectCreated();

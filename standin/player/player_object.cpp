@@ -46,7 +46,10 @@ PlayerObject::PlayerObject() {
 
 PlayerObject::~PlayerObject() {
     timer_.Stop();
-    if (window_) DestroyWindow(window_);
+    if (window_) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
     ObjectDestroyed();
 }
 

@@ -12,20 +12,19 @@ namespace standin {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"StandinFlashPlayerWindow";
 constexpr wchar_t kUserType[] = L"Shockwave Flash Object";
 
 bool RegisterWindowClass(WNDPROC procedure) {
     WNDCLASSEXW existing = {};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(ModuleInstance(), kWindowClass, &existing)) return true;
+    if (GetClassInfoExW(ModuleInstance(), kPlayerWindowClassName, &existing)) return true;
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = procedure;
     wc.hInstance = ModuleInstance();
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = kWindowClass;
+    wc.lpszClassName = kPlayerWindowClassName;
     return RegisterClassExW(&wc) != 0;
 }
 
@@ -233,9 +232,10 @@ HRESULT PlayerObject::Activate(LPCRECT position, bool uiActivate) {
 
 HRESULT PlayerObject::CreateOwnWindow() {
     if (!RegisterWindowClass(&PlayerObject::OwnWindowProc)) return HRESULT_FROM_WIN32(GetLastError());
-    window_ = CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_CLIPSIBLINGS, position_.left, position_.top,
-                              position_.right - position_.left, position_.bottom - position_.top, hostWindow_,
-                              nullptr, ModuleInstance(), nullptr);
+    window_ =
+        CreateWindowExW(0, kPlayerWindowClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, position_.left,
+                        position_.top, position_.right - position_.left, position_.bottom - position_.top,
+                        hostWindow_, nullptr, ModuleInstance(), nullptr);
     if (!window_) return HRESULT_FROM_WIN32(GetLastError());
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     return S_OK;

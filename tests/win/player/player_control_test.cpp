@@ -226,6 +226,33 @@ TEST_F(PlayerControlTest, WithoutWindowlessPermissionItMakesItsOwnWindow) {
     EXPECT_EQ(player.site->invalidations, 0);
 }
 
+// A host may start the control windowed and switch it to windowless later by deactivating it and
+// activating it again.
+TEST_F(PlayerControlTest, ReactivationSwitchesFromWindowedToWindowless) {
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), false));
+    HWND own = nullptr;
+    ASSERT_EQ(player.control->Windowless()->GetWindow(&own), S_OK);
+    ASSERT_EQ(player.control->Windowless()->InPlaceDeactivate(), S_OK);
+    EXPECT_FALSE(IsWindow(own));
+    EXPECT_FALSE(player.site->active);
+
+    player.site->AllowWindowless(true);
+    const RECT bounds = {10, 20, 110, 120};
+    ASSERT_EQ(player.control->OleObject()->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, player.site.Get(), 0,
+                                                  host_.Get(), &bounds),
+              S_OK);
+    EXPECT_TRUE(player.site->activeWindowless);
+    own = nullptr;
+    EXPECT_TRUE(FAILED(player.control->Windowless()->GetWindow(&own)) || own == nullptr);
+    // Activating again with other bounds moves the control.
+    const RECT moved = {0, 0, 50, 50};
+    EXPECT_EQ(player.control->OleObject()->DoVerb(OLEIVERB_UIACTIVATE, nullptr, player.site.Get(), 0,
+                                                  host_.Get(), &moved),
+              S_OK);
+    EXPECT_GT(player.site->focusRequests, 0);
+}
+
 BOOL CALLBACK FindFrameTimer(HWND window, LPARAM found) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);

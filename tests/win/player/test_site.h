@@ -17,6 +17,8 @@ public:
     TestSite(const TestSite&) = delete;
     TestSite& operator=(const TestSite&) = delete;
 
+    void AllowWindowless(bool allow) { allowWindowless_ = allow; }
+
     int invalidations = 0;
     int captureOn = 0;
     int captureOff = 0;
