@@ -37,4 +37,15 @@ inline Rect UnionRect(const Rect& a, const Rect& b) {
             a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
+// The common part of two rectangles; (0, 0, 0, 0) when they do not overlap.
+inline Rect IntersectRect(const Rect& a, const Rect& b) {
+    const Rect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                 a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    return r.Empty() ? Rect{} : r;
+}
+
+inline Rect OffsetRect(const Rect& r, std::int32_t dx, std::int32_t dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
 } // namespace vt

@@ -1,0 +1,55 @@
+#include "frame_fixture.h"
+#include "player/layered_pixels.h"
+
+#include <gtest/gtest.h>
+
+namespace vt {
+namespace {
+
+TEST(LayeredPixels, UntouchedBackgroundBecomesTransparentAndPaintedPixelsStay) {
+    for (bool bottomUp : {true, false}) {
+        FrameFixture frame({"....", "....", "...."}, bottomUp);
+        // The copy of the screen under the window.
+        for (std::int32_t y = 0; y < 3; ++y)
+            for (std::int32_t x = 0; x < 4; ++x)
+                frame.Set(x, y, 0x00112233u + static_cast<std::uint32_t>(y * 4 + x));
+        std::vector<std::uint8_t> background;
+        const Rect area{1, 0, 4, 2};
+        MarkCapturedBackground(frame.View(), area, background);
+        ASSERT_EQ(background.size(), 3u * 4 * 4);
+        EXPECT_EQ(frame.Get(1, 0), 0xFE112234u);
+        EXPECT_EQ(frame.Get(0, 0), 0x00112233u) << "outside the area";
+        EXPECT_EQ(frame.Get(3, 2), 0x0011223Eu) << "outside the area";
+
+        // The player paints two pixels, one of them opaque in the colour the screen had there.
+        frame.Set(2, 0, 0xFF000000u);
+        frame.Set(3, 1, 0xFF11223Au);
+        ClearUnchangedBackground(frame.View(), area, background);
+        EXPECT_EQ(frame.Get(1, 0), 0u);
+        EXPECT_EQ(frame.Get(2, 0), 0xFF000000u);
+        EXPECT_EQ(frame.Get(1, 1), 0u);
+        EXPECT_EQ(frame.Get(3, 1), 0xFF11223Au);
+        EXPECT_EQ(frame.Get(0, 1), 0x00112237u) << "outside the area";
+    }
+}
+
+TEST(LayeredPixels, BackgroundBufferIsKeptAndAreaIsClipped) {
+    FrameFixture frame({"##", "##"});
+    std::vector<std::uint8_t> background;
+    background.reserve(64);
+    const auto* memory = background.data();
+    MarkCapturedBackground(frame.View(), {-5, -5, 50, 50}, background);
+    EXPECT_EQ(background.data(), memory) << "reserved memory is reused";
+    EXPECT_EQ(frame.Get(1, 1), 0xFE102030u);
+    ClearUnchangedBackground(frame.View(), {-5, -5, 50, 50}, background);
+    EXPECT_EQ(frame.Get(0, 0), 0u);
+    EXPECT_EQ(frame.Get(1, 1), 0u);
+
+    // A copy of another size holds nothing, so nothing is cleared.
+    frame.Set(0, 0, 5);
+    ClearUnchangedBackground(frame.View(), {0, 0, 2, 2}, std::vector<std::uint8_t>(3, 0));
+    EXPECT_EQ(frame.Get(0, 0), 5u);
+}
+
+} // namespace
+} // namespace vt
