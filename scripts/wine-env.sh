@@ -108,6 +108,15 @@ else
 fi
 [ $? -eq 124 ] && echo "wine-env: wineboot timed out" >&2
 
+# The private Xvfb has no window manager. Windows that Wine leaves to a window manager wait up to two
+# seconds for one whenever they are hidden or destroyed, so there Wine manages them itself.
+x11_key='HKCU\Software\Wine\X11 Driver'
+if [ -n "$xvfb_pid" ]; then
+    timeout 60 wine reg add "$x11_key" /v Managed /d N /f </dev/null >/dev/null 2>&1 9>&-
+else
+    timeout 60 wine reg delete "$x11_key" /v Managed /f </dev/null >/dev/null 2>&1 9>&-
+fi
+
 if [ -f "$VT_WIN_BIN/Flash.ocx" ] && [ -z "${VT_NO_REGISTER:-}" ]; then
     timeout 120 wine regsvr32 /s "$VT_WIN_BIN/Flash.ocx" >/dev/null 2>&1 9>&- ||
         echo "wine-env: registering Flash.ocx failed" >&2

@@ -9,9 +9,10 @@
 //   code N                the exit code used when the window is closed (default 0)
 //   window CLASS CAPTION  shows a window and runs its message loop until it is closed, then ends
 //   hidden CLASS CAPTION  the same with a window that is never shown
+//   message CAPTION TEXT  shows a message box and ends with the button's id
 //   hang                  sleeps for ever
 //   exit N                ends with exit code N
-// The arguments after "window", "hidden", "hang" and "exit" are not looked at.
+// The arguments after "window", "hidden", "message", "hang" and "exit" are not looked at.
 // Without "exit" it ends with 0 after the last argument; a malformed list ends it with 100.
 
 #include "tests/win/support/command_line.h"
@@ -116,6 +117,8 @@ int Run(const std::vector<std::wstring>& args) {
             const std::wstring& caption = args[i + 2];
             i += 2;
             return RunWindow(className, caption, command == L"window");
+        } else if (command == L"message" && need(i, 2)) {
+            return MessageBoxW(nullptr, args[i + 2].c_str(), args[i + 1].c_str(), MB_OKCANCEL);
         } else if (command == L"hang") {
             for (;;) Sleep(INFINITE);
         } else if (command == L"exit" && need(i, 1)) {

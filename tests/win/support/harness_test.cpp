@@ -252,6 +252,17 @@ TEST(Windows, StopsWaitingWhenTheProgramEnds) {
     EXPECT_EQ(process.Wait(0ms), 7u);
 }
 
+TEST(Windows, ReadsAndAnswersAMessageBox) {
+    Process process = Process::Start(Child({L"message", L"Splash Screen Error", L"Image x.bmp not found!"}));
+    std::optional<WindowInfo> box = WaitForWindow(
+        process, {.className = kDialogClassName, .caption = L"Splash Screen Error"}, kStartTimeout);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(DialogTexts(box->handle), std::vector<std::wstring>{L"Image x.bmp not found!"});
+    EXPECT_FALSE(PressDialogButton(box->handle, IDYES)); // an OK/Cancel box has no Yes
+    EXPECT_TRUE(PressDialogButton(box->handle, IDCANCEL));
+    EXPECT_EQ(process.Wait(kStartTimeout), static_cast<DWORD>(IDCANCEL));
+}
+
 TEST(Files, ReadsLinesOfAFileStillOpenForWriting) {
     TempFolder folder;
     std::filesystem::path path = folder.Path() / L"trace.txt";

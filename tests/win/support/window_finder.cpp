@@ -77,6 +77,25 @@ std::vector<WindowInfo> ChildWindows(HWND parent) {
     return out;
 }
 
+std::vector<std::wstring> DialogTexts(HWND dialog) {
+    std::vector<std::wstring> texts;
+    for (const WindowInfo& child : ChildWindows(dialog)) {
+        if (CompareStringOrdinal(child.className.c_str(), -1, L"Static", -1, TRUE) == CSTR_EQUAL &&
+            !child.caption.empty()) {
+            texts.push_back(child.caption);
+        }
+    }
+    return texts;
+}
+
+bool PressDialogButton(HWND dialog, int buttonId) {
+    HWND button = GetDlgItem(dialog, buttonId);
+    if (!button) return false;
+    // Posted, not sent: a dialog that is busy must not hang the test.
+    return PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(button)) != FALSE;
+}
+
 std::optional<WindowInfo> FindTopLevelWindow(DWORD processId, const WindowQuery& query) {
     for (WindowInfo& window : TopLevelWindows(processId)) {
         if (Matches(window, query)) return std::move(window);

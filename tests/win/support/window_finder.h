@@ -36,6 +36,15 @@ std::vector<WindowInfo> MessageOnlyWindows(DWORD processId);
 // All descendants of a window.
 std::vector<WindowInfo> ChildWindows(HWND parent);
 
+// The class name of the system's dialog boxes, message boxes included.
+inline constexpr const wchar_t* kDialogClassName = L"#32770";
+
+// The texts of a dialog's static controls in order: for a message box, its message.
+std::vector<std::wstring> DialogTexts(HWND dialog);
+// Presses the dialog's button with that id (IDOK, IDCANCEL, ...) as a click would; false when the
+// dialog has no such button.
+bool PressDialogButton(HWND dialog, int buttonId);
+
 std::optional<WindowInfo> FindTopLevelWindow(DWORD processId, const WindowQuery& query);
 
 // Polls until the process has a top-level window matching query. Gives up at timeout and as soon
