@@ -103,6 +103,20 @@ TEST(ExeAppender, TrailingBytesWithinReachOfTheScan) {
     }
 }
 
+TEST(ExeAppender, WalksBackThroughAnEmptySession) {
+    // An empty session's records offset is its own trailer's offset: the walk still moves back.
+    Bytes file = EnginePrefix();
+    AppendHandSession(file, "A", {{"a.txt", "", "", Pattern(20)}});
+    AppendHandSession(file, "E", {});
+    AppendHandSession(file, "E", {});
+    Reader r(file);
+    r.appender.AdvancedSessionSearch = false;
+    r.appender.Extract("A");
+    EXPECT_EQ(r.files->created, std::vector<std::string>{"X:a.txt"});
+    r.appender.Extract("E");
+    EXPECT_EQ(r.files->created.size(), 1u);
+}
+
 TEST(ExeAppender, ScanAlsoReachesAnEarlierSessionNearTheEnd) {
     // A's trailer sits a few bytes before B's records: the scan from B's records offset finds it
     // while the window is still near the end of the file.
