@@ -1,4 +1,5 @@
 #include "ui/gdi_object.h"
+#include "ui/message_loop.h"
 #include "ui/timer.h"
 #include "ui/unique_handle.h"
 #include "ui/window.h"
@@ -64,15 +65,6 @@ private:
     void OnHandlerException() noexcept override { ++exceptions; }
 };
 
-void Pump(std::chrono::milliseconds duration) {
-    auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
 class UiWindowTest : public ::testing::Test {
 protected:
     WindowClass windowClass{L"VtUiTestWindow"};
@@ -135,13 +127,29 @@ TEST_F(UiWindowTest, TimerTicksUntilStopped) {
         EXPECT_TRUE(timer.Running());
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (window.ticks < 3 && std::chrono::steady_clock::now() < deadline)
-            Pump(std::chrono::milliseconds(20));
+            PumpMessagesFor(std::chrono::milliseconds(20));
         EXPECT_GE(window.ticks, 3);
-    }                                    // the timer goes with its owner
-    Pump(std::chrono::milliseconds(50)); // a tick already queued may still arrive
+    }                                               // the timer goes with its owner
+    PumpMessagesFor(std::chrono::milliseconds(50)); // a tick already queued may still arrive
     int ticks = window.ticks;
-    Pump(std::chrono::milliseconds(200));
+    PumpMessagesFor(std::chrono::milliseconds(200));
     EXPECT_EQ(window.ticks, ticks);
+}
+
+TEST_F(UiWindowTest, NestedPumpsLeaveTheQuitMessageToTheLoop) {
+    TestWindow window;
+    window.Create(windowClass, L"", WS_POPUP);
+    PostMessageW(window.Handle(), kAsk, 1, 2);
+    EXPECT_TRUE(ProcessPendingMessages());
+    EXPECT_EQ(window.asked.size(), 1u);
+
+    PostMessageW(window.Handle(), kAsk, 3, 4);
+    PostQuitMessage(7);
+    EXPECT_FALSE(PumpMessagesFor(std::chrono::seconds(30))); // returns at the quit, not after 30 s
+    EXPECT_EQ(window.asked.size(), 2u);
+    EXPECT_FALSE(ProcessPendingMessages()); // still there for the next pump
+    EXPECT_EQ(RunMessageLoop(), 7);         // and the loop ends with its code
+    EXPECT_TRUE(ProcessPendingMessages());
 }
 
 TEST(UiResources, HandlesAreClosedOnceAndMovesHandOver) {
