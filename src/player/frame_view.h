@@ -2,6 +2,7 @@
 
 #include "base/geometry.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +27,11 @@ template <typename Byte> struct BasicFrameView {
         return bits != nullptr && width > 0 && height > 0 && stride >= std::ptrdiff_t{width} * 4;
     }
 };
+
+// The alpha bytes of two neighbouring pixels read as one 64-bit word, for passes that take two
+// pixels at a time.
+constexpr std::uint64_t kAlphaOfTwoPixels =
+    std::endian::native == std::endian::little ? 0xFF000000FF000000ull : 0x000000FF000000FFull;
 
 using FrameView = BasicFrameView<const std::uint8_t>;
 using MutableFrameView = BasicFrameView<std::uint8_t>;

@@ -6,6 +6,10 @@
 namespace vt {
 namespace {
 
+// The mark 0xFE in the alpha bytes of two pixels.
+constexpr std::uint64_t kMarkedAlpha =
+    std::endian::native == std::endian::little ? 0xFE000000FE000000ull : 0x000000FE000000FEull;
+
 std::size_t BackgroundSize(const MutableFrameView& frame) {
     return static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4;
 }
@@ -26,8 +30,19 @@ void MarkCapturedBackground(const MutableFrameView& frame, const Rect& area,
     const std::size_t count = static_cast<std::size_t>(r.Width());
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
         std::uint8_t* pixel = frame.Row(y) + std::ptrdiff_t{r.left} * 4;
-        for (std::size_t i = 0; i < count; ++i) pixel[i * 4 + 3] = 0xFE;
-        std::memcpy(background.data() + BackgroundOffset(frame, r.left, y), pixel, count * 4);
+        std::uint8_t* kept = background.data() + BackgroundOffset(frame, r.left, y);
+        std::size_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            std::uint64_t two;
+            std::memcpy(&two, pixel + i * 4, 8);
+            two = (two & ~kAlphaOfTwoPixels) | kMarkedAlpha;
+            std::memcpy(pixel + i * 4, &two, 8);
+            std::memcpy(kept + i * 4, &two, 8);
+        }
+        if (i < count) {
+            pixel[i * 4 + 3] = 0xFE;
+            std::memcpy(kept + i * 4, pixel + i * 4, 4);
+        }
     }
 }
 
@@ -39,12 +54,20 @@ void ClearUnchangedBackground(const MutableFrameView& frame, const Rect& area,
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
         std::uint8_t* pixel = frame.Row(y) + std::ptrdiff_t{r.left} * 4;
         const std::uint8_t* kept = background.data() + BackgroundOffset(frame, r.left, y);
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint32_t now, before;
-            std::memcpy(&now, pixel + i * 4, 4);
-            std::memcpy(&before, kept + i * 4, 4);
-            if (now == before) std::memset(pixel + i * 4, 0, 4);
+        std::size_t i = 0;
+        // Two pixels at a time: most of a frame is left as it was.
+        for (; i + 2 <= count; i += 2) {
+            std::uint64_t now, before;
+            std::memcpy(&now, pixel + i * 4, 8);
+            std::memcpy(&before, kept + i * 4, 8);
+            if (now == before) {
+                std::memset(pixel + i * 4, 0, 8);
+                continue;
+            }
+            for (std::size_t j = i; j < i + 2; ++j)
+                if (std::memcmp(pixel + j * 4, kept + j * 4, 4) == 0) std::memset(pixel + j * 4, 0, 4);
         }
+        if (i < count && std::memcmp(pixel + i * 4, kept + i * 4, 4) == 0) std::memset(pixel + i * 4, 0, 4);
     }
 }
 

@@ -2,7 +2,39 @@
 
 #include "base/bytes.h"
 
+#include <cstring>
+
 namespace vt {
+
+namespace {
+
+// First x from `x` on whose pixel has a non-zero alpha byte, or `end`. Skips four transparent
+// pixels at a time, the common case outside the movie's shape.
+std::int32_t SkipTransparent(const std::uint8_t* row, std::int32_t x, std::int32_t end) {
+    while (end - x >= 4) {
+        std::uint64_t a, b;
+        std::memcpy(&a, row + std::ptrdiff_t{x} * 4, 8);
+        std::memcpy(&b, row + std::ptrdiff_t{x} * 4 + 8, 8);
+        if (((a | b) & kAlphaOfTwoPixels) != 0) break;
+        x += 4;
+    }
+    while (x < end && row[std::ptrdiff_t{x} * 4 + 3] == 0) ++x;
+    return x;
+}
+
+// First x from `x` on whose pixel is transparent, or `end`.
+std::int32_t SkipSolid(const std::uint8_t* row, std::int32_t x, std::int32_t end) {
+    const std::uint8_t* alpha = row + 3;
+    while (end - x >= 4) {
+        const std::uint8_t* p = alpha + std::ptrdiff_t{x} * 4;
+        if ((p[0] == 0) | (p[4] == 0) | (p[8] == 0) | (p[12] == 0)) break;
+        x += 4;
+    }
+    while (x < end && alpha[std::ptrdiff_t{x} * 4] != 0) ++x;
+    return x;
+}
+
+} // namespace
 
 bool RegionFromAlpha(const FrameView& frame, const Rect* clip, RegionRects& out) {
     out.rects.clear();
@@ -17,16 +49,16 @@ bool RegionFromAlpha(const FrameView& frame, const Rect* clip, RegionRects& out)
 
     Rect box{work.right, work.bottom, work.left, work.top};
     for (std::int32_t y = work.top; y < work.bottom; ++y) {
-        // The alpha byte is the fourth of each pixel; non-zero alpha is a 32-bit value of at least
+        // The alpha byte is the fourth of each pixel; a solid pixel's 32-bit value is at least
         // 0x01000000.
-        const std::uint8_t* alpha = frame.Row(y) + 3;
+        const std::uint8_t* row = frame.Row(y);
         std::int32_t x = work.left;
         bool rowHasRun = false;
         while (x < work.right) {
-            while (x < work.right && alpha[std::ptrdiff_t{x} * 4] == 0) ++x;
+            x = SkipTransparent(row, x, work.right);
             if (x == work.right) break;
             const std::int32_t start = x;
-            while (x < work.right && alpha[std::ptrdiff_t{x} * 4] != 0) ++x;
+            x = SkipSolid(row, x, work.right);
             out.rects.push_back({start + dx, y + dy, x + dx, y + 1 + dy});
             if (start < box.left) box.left = start;
             if (x > box.right) box.right = x;

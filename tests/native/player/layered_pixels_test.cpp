@@ -51,5 +51,31 @@ TEST(LayeredPixels, BackgroundBufferIsKeptAndAreaIsClipped) {
     EXPECT_EQ(frame.Get(0, 0), 5u);
 }
 
+// Every width and area edge, so the two-pixel steps meet odd ends: only the area's untouched
+// pixels clear, the alpha of the rest of the area reads 0xFE, pixels outside stay.
+TEST(LayeredPixels, AreasOfEveryWidth) {
+    for (std::int32_t width = 1; width <= 9; ++width)
+        for (std::int32_t left = 0; left < width; ++left)
+            for (std::int32_t right = left + 1; right <= width; ++right) {
+                FrameFixture frame({std::string(static_cast<std::size_t>(width), '.')});
+                for (std::int32_t x = 0; x < width; ++x)
+                    frame.Set(x, 0, 0x00A0B000u + static_cast<std::uint32_t>(x));
+                std::vector<std::uint8_t> background;
+                MarkCapturedBackground(frame.View(), {left, 0, right, 1}, background);
+                for (std::int32_t x = 0; x < width; ++x)
+                    ASSERT_EQ(frame.Get(x, 0) >> 24, x >= left && x < right ? 0xFEu : 0u)
+                        << width << left << right;
+                frame.Set(right - 1, 0, 0xFF000001u);
+                ClearUnchangedBackground(frame.View(), {left, 0, right, 1}, background);
+                for (std::int32_t x = 0; x < width; ++x) {
+                    const std::uint32_t want = x == right - 1 ? 0xFF000001u
+                                               : x >= left && x < right
+                                                   ? 0u
+                                                   : 0x00A0B000u + static_cast<std::uint32_t>(x);
+                    ASSERT_EQ(frame.Get(x, 0), want) << width << " " << left << " " << right << " " << x;
+                }
+            }
+}
+
 } // namespace
 } // namespace vt

@@ -3,6 +3,7 @@
 #include "player/region_from_alpha.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace vt {
 namespace {
@@ -64,6 +65,41 @@ TEST(RegionFromAlpha, ClipLimitsThePixelsAndMovesTheRegionToItsCorner) {
     const Rect outside{10, 10, 20, 20};
     ASSERT_TRUE(RegionFromAlpha(AsConst(frame.View()), &outside, out));
     EXPECT_TRUE(out.rects.empty());
+}
+
+// Random frames of many widths, with long runs and short ones, against a pixel-by-pixel scan.
+TEST(RegionFromAlpha, MatchesAPixelByPixelScan) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const int width = 1 + round % 37, height = 1 + round % 5;
+        std::vector<std::string> rows(static_cast<std::size_t>(height),
+                                      std::string(static_cast<std::size_t>(width), '.'));
+        const int runLength = 1 + round % 11;
+        for (auto& row : rows) {
+            char c = random() % 2 ? '#' : '.';
+            for (std::size_t x = 0; x < row.size(); ++x) {
+                if (random() % static_cast<unsigned>(runLength) == 0)
+                    c = c == '#' ? '.' : (random() % 4 ? '#' : '+');
+                row[x] = c;
+            }
+        }
+        Rects expected;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width;) {
+                if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '.') {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < width && rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != '.')
+                    ++x;
+                expected.push_back({start, y, x, y + 1});
+            }
+        FrameFixture frame(rows);
+        RegionRects out;
+        ASSERT_TRUE(RegionFromAlpha(AsConst(frame.View()), nullptr, out));
+        ASSERT_EQ(out.rects, expected) << "round " << round;
+    }
 }
 
 TEST(RegionFromAlpha, TooWideFramesGetNoRegion) {
