@@ -18,7 +18,20 @@ std::filesystem::path DefaultEnginePath();
 // different names.
 std::wstring UniqueExeName(const std::wstring& prefix = L"vt");
 
-// A projector packed for one test in a fresh folder of its own:
+// A projector packed for one test in a fresh folder of its own. A typical test:
+//
+//   PackRequest request;                       // engine: vantrope.exe beside the test program
+//   request.movie = movieBytes;
+//   request.settings.SetByName("Title", "Demo");
+//   Projector projector(request);
+//   Process engine = projector.Start({L"/m:1"});
+//   auto window = WaitForWindow(engine, {.className = L"TfrmMain", .visibleOnly = true}, 30s);
+//   auto trace = ReadLines(projector.TracePath());
+//   auto mouse = ReadRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), L"MouseInteraction");
+//   PostMessageW(window->handle, WM_CLOSE, 0, 0);
+//   EXPECT_EQ(engine.Wait(30s), 0u); // killed anyway when the test stops early
+//
+// In detail:
 //   Folder()/ExeName()   the engine with the session appended
 //   TempRoot()           the temporary folder the engine gets (TEMP and TMP), so its runtime
 //                        folders stay apart from every other test's
