@@ -1,0 +1,565 @@
+#include "commands/command_dispatcher.h"
+
+#include "commands/arg_items.h"
+#include "commands/command_text.h"
+#include "commands/registry_commands.h"
+#include "commands/underscore_escapes.h"
+
+#include <array>
+
+namespace vt {
+
+namespace {
+
+constexpr std::uint32_t kEscapingPlayerVersion = 0x60000;
+
+// Checked in this order; the first two are the waiting forms.
+constexpr std::array<std::pair<std::string_view, std::size_t>, 4> kPrefixes = {
+    {{"wcommandw:", 10}, {"ww:", 3}, {"wcommand:", 9}, {"w:", 2}}};
+
+bool IsWaitingPrefix(std::size_t length) {
+    return length == 10 || length == 3;
+}
+
+std::string Decimal(std::int64_t value) {
+    return std::to_string(value);
+}
+
+} // namespace
+
+// clang-format off
+const CommandDispatcher::Entry CommandDispatcher::kMainTable[] = {
+    {"setmovement", "", Reads::Received, &CommandDispatcher::SetMovement},
+    {"getmovement", "", Reads::Received, &CommandDispatcher::GetMovement},
+    {"addmenuitems", "", Reads::Received, &CommandDispatcher::AddMenuItems},
+    {"delmenuitems", "", Reads::Received, &CommandDispatcher::DelMenuItems},
+    {"checkmenuitems", "", Reads::Received, &CommandDispatcher::CheckMenuItems},
+    {"uncheckmenuitems", "", Reads::Received, &CommandDispatcher::UncheckMenuItems},
+    {"renmenuitem", "", Reads::Received, &CommandDispatcher::RenMenuItem},
+    {"morpheus", "", Reads::Received, nullptr}, // re-dispatches; see RunMainTable
+    {"fas.win.clicktomove", "quorlith.dragwindow", Reads::Working, &CommandDispatcher::ClickToMove},
+    {"fas.win.setrect", "quorlith.setrect", Reads::Working, &CommandDispatcher::SetRect},
+    {"fas.win.setwh", "quorlith.setsize", Reads::Working, &CommandDispatcher::SetSize},
+    {"fas.win.setxy", "quorlith.setpos", Reads::Working, &CommandDispatcher::SetPos},
+    {"fas.win.hide", "quorlith.hide", Reads::Nothing, &CommandDispatcher::Hide},
+    {"fas.win.show", "quorlith.show", Reads::Nothing, &CommandDispatcher::Show},
+    {"fas.win.ontop", "quorlith.stayontop", Reads::Working, &CommandDispatcher::StayOnTop},
+    {"setplayerbehavior", "", Reads::Working, &CommandDispatcher::SetPlayerBehavior},
+    {"fas.win.pos", "quorlith.windowpos", Reads::Working, &CommandDispatcher::WindowPos},
+    {"fas.win.getrect", "quorlith.getrect", Reads::Working, &CommandDispatcher::GetRect},
+    {"fas.win.getxy", "quorlith.getpos", Reads::Working, &CommandDispatcher::GetPos},
+    {"quorlith.getcursorpos", "", Reads::Working, &CommandDispatcher::GetCursorPos},
+    {"quorlith.getmousebuttons", "", Reads::Working, &CommandDispatcher::GetMouseButtons},
+    {"fas.win.getwh", "quorlith.getsize", Reads::Working, &CommandDispatcher::GetSize},
+    {"fas.event.spritebound", "quorlith.setboundsfunction", Reads::Working, &CommandDispatcher::SetBoundsFunction},
+    {"fullscreen", "", Reads::Received, &CommandDispatcher::FullScreen},
+    {"allowscale", "", Reads::Received, &CommandDispatcher::AllowScale},
+    {"togglefullscreen", "", Reads::Nothing, &CommandDispatcher::ToggleFullScreen},
+    {"quit", "", Reads::Nothing, &CommandDispatcher::Quit},
+    {"joystick1disabled", "", Reads::Nothing, &CommandDispatcher::Joystick1Disabled},
+    {"joystick2disabled", "", Reads::Nothing, &CommandDispatcher::Joystick2Disabled},
+    {"joystick1enabled", "", Reads::Nothing, &CommandDispatcher::Joystick1Enabled},
+    {"joystick2enabled", "", Reads::Nothing, &CommandDispatcher::Joystick2Enabled},
+    {"balloon", "", Reads::Working, &CommandDispatcher::Balloon},
+    {"getdesktoprectangle", "", Reads::Working, &CommandDispatcher::GetDesktopRectangle},
+    {"getworkarea", "", Reads::Working, &CommandDispatcher::GetWorkArea},
+    {"getplayerrectangle", "", Reads::Working, &CommandDispatcher::GetPlayerRectangle},
+    {"getnrwindows", "", Reads::Working, &CommandDispatcher::GetNrWindows},
+    {"getwindowrectangle", "", Reads::Working, &CommandDispatcher::GetWindowRectangle},
+    {"moveplayerto", "", Reads::Working, &CommandDispatcher::MovePlayerTo},
+    {"moveplayerby", "", Reads::Working, &CommandDispatcher::MovePlayerBy},
+    {"trace", "", Reads::Nothing, &CommandDispatcher::Trace},
+    {"setup", "", Reads::Nothing, &CommandDispatcher::Setup},
+    {"minimize", "", Reads::Nothing, &CommandDispatcher::Minimize},
+    {"restore", "", Reads::Nothing, &CommandDispatcher::Restore},
+    {"setdragnotification", "", Reads::Working, &CommandDispatcher::SetDragNotification},
+    {"setdragnotificationkey", "", Reads::Working, &CommandDispatcher::SetDragNotificationKey},
+    {"setwidthnotification", "", Reads::Working, &CommandDispatcher::SetWidthNotification},
+    {"setheightnotification", "", Reads::Working, &CommandDispatcher::SetHeightNotification},
+    {"setresizenotificationkey", "", Reads::Working, &CommandDispatcher::SetResizeNotificationKey},
+    {"setdocknotification", "", Reads::Working, &CommandDispatcher::SetDockNotification},
+    {"setdocknotificationkey", "", Reads::Working, &CommandDispatcher::SetDockNotificationKey},
+    {"setmovenotificationhorizontal", "", Reads::Working, &CommandDispatcher::SetMoveNotificationHorizontal},
+    {"setmovenotificationvertical", "", Reads::Working, &CommandDispatcher::SetMoveNotificationVertical},
+    {"setmovenotificationkey", "", Reads::Working, &CommandDispatcher::SetMoveNotificationKey},
+    {"setmenunotification", "", Reads::Working, &CommandDispatcher::SetMenuNotification},
+};
+// clang-format on
+
+std::size_t CommandDispatcher::ExternalPrefixLength(std::string_view args) {
+    for (const auto& [prefix, length] : kPrefixes)
+        if (StartsWithIgnoreCase(args, prefix)) return length;
+    return 0;
+}
+
+std::vector<std::string_view> CommandDispatcher::MainTableNames() {
+    std::vector<std::string_view> names;
+    for (const Entry& entry : kMainTable) {
+        names.push_back(entry.name);
+        if (!entry.alias.empty()) names.push_back(entry.alias);
+    }
+    return names;
+}
+
+void CommandDispatcher::PlayerFSCommand(std::u16string_view command, std::u16string_view args) noexcept {
+    try {
+        Dispatch(std::string(TrimText(AsciiLower(codePage_.FromUtf16(command)))), codePage_.FromUtf16(args));
+    } catch (...) {
+        // A command that fails is dropped; the movie gets no reply and the window stays usable.
+    }
+}
+
+void CommandDispatcher::Dispatch(std::string command, std::string args) {
+    const bool exec = command == "exec";
+    std::size_t prefix = 0;
+    if (exec) {
+        prefix = ExternalPrefixLength(args);
+        if (prefix == 0 && target_.FlashVersion() >= kEscapingPlayerVersion) {
+            args = DecodeUnderscoreEscapes(args, 1, codePage_);
+            prefix = ExternalPrefixLength(args);
+        }
+    }
+    if (prefix == 0 && (exec || command == "do")) prefix = ExternalPrefixLength(args);
+    if (prefix >= 1) {
+        const bool waiting = IsWaitingPrefix(prefix);
+        if (!waiting) target_.ReplyToSender(1);
+        RunExternal(args.substr(prefix), waiting);
+        return;
+    }
+    if (exec) {
+        if (!target_.TryDdeCommand(args)) target_.RunProgram(args);
+        return;
+    }
+    RunMainTable(std::move(command), args);
+}
+
+void CommandDispatcher::RunExternal(std::string text, bool waiting) {
+    if (target_.RunPluginHooks(text)) return;
+    const std::string lower = AsciiLower(text);
+    const std::string_view view = text;
+    if (lower == "quit") {
+        target_.CloseMainForm();
+    } else if (lower == "setup") {
+        target_.OpenSetupDialog();
+    } else if (lower == "minimize") {
+        target_.PostWindowCommand(kMinimizeCommandId);
+    } else if (lower.starts_with("fullscreen")) {
+        std::string_view rest = view.substr(10);
+        if (rest.starts_with(',')) ApplyResolution(rest.substr(1));
+        EnterFullScreenIfInactive();
+    } else if (lower == "nofullscreen") {
+        target_.SetFullScreen(false);
+    } else if (lower.starts_with("writereg:")) {
+        WriteRegCommand(registry_, view.substr(9), !waiting);
+    } else if (lower.starts_with("readreg:")) {
+        std::string reply = ReadRegCommand(registry_, view.substr(8));
+        if (!reply.empty()) memoryFiles_.StoreMemoryFile(kReadRegReplyName, reply);
+    } else if (lower.starts_with("writevars:") || lower.starts_with("readvars:")) {
+        // Recognised; the engine keeps no variables files.
+    } else if (lower.starts_with("setcaption:")) {
+        target_.SetCaption(view.substr(11));
+    } else if (lower == "disablepredefinedmovement") {
+        state_.PredefinedMovementDisabled = true;
+    } else if (lower == "enablepredefinedmovement") {
+        state_.PredefinedMovementDisabled = false;
+    }
+}
+
+void CommandDispatcher::RunMainTable(std::string command, const std::string& received) {
+    std::string working = received;
+    for (const Entry& entry : kMainTable) {
+        if (command != entry.name && (entry.alias.empty() || command != entry.alias)) continue;
+        if (!entry.run) {
+            // morpheus: "command arguments" becomes the command for the entries below this one.
+            std::size_t space = received.find(' ');
+            if (space == std::string::npos) {
+                command.clear();
+                working = received;
+            } else {
+                command = AsciiLower(std::string_view(received).substr(0, space));
+                working = received.substr(space + 1);
+            }
+            continue;
+        }
+        std::string_view args;
+        if (entry.reads == Reads::Received) args = received;
+        if (entry.reads == Reads::Working) args = working;
+        (this->*entry.run)(args);
+        return;
+    }
+}
+
+void CommandDispatcher::ApplyResolution(std::string_view args) {
+    const std::int32_t width = ArgNumberOrVariable(args, 1, target_);
+    const std::int32_t height = ArgNumberOrVariable(args, 2, target_);
+    const std::int32_t depth = ArgItemCount(args) >= 3 ? ArgNumberOrVariable(args, 3, target_) : 0;
+    const bool differs = width != state_.FullScreenWidth || height != state_.FullScreenHeight ||
+                         (depth != state_.FullScreenDepth && depth != 0);
+    if (!differs || width == 0 || height == 0) return;
+    state_.FullScreenMode = -1;
+    if (target_.IsFullScreen()) target_.SetFullScreen(false);
+    state_.FullScreenWidth = width;
+    state_.FullScreenHeight = height;
+    state_.FullScreenDepth = depth;
+}
+
+void CommandDispatcher::EnterFullScreenIfInactive() {
+    if (!target_.IsFullScreen()) target_.SetFullScreen(true);
+}
+
+void CommandDispatcher::SetKeyCode(std::int32_t& field, std::string_view text) {
+    if (auto code = KeyCodeFromText(text)) field = *code;
+}
+
+// Rectangle queries: done flag first, then left, top, right, bottom; written as left, right, top,
+// bottom and the flag last.
+void CommandDispatcher::WriteRect(std::string_view args, const Rect& rect) {
+    target_.SetVariable(ArgItem(args, 2), Decimal(rect.left));
+    target_.SetVariable(ArgItem(args, 4), Decimal(rect.right));
+    target_.SetVariable(ArgItem(args, 3), Decimal(rect.top));
+    target_.SetVariable(ArgItem(args, 5), Decimal(rect.bottom));
+    target_.SetVariable(ArgItem(args, 1), "1");
+}
+
+void CommandDispatcher::PlaceWindow(const Rect& bounds) {
+    target_.SetWindowBounds(bounds);
+    target_.RebuildCaptureBitmap();
+}
+
+void CommandDispatcher::SetMovement(std::string_view args) {
+    const std::string mode = AsciiLower(RemoveChars(ArgItem(args, 1), " _"));
+    auto value = [&] { return ParseWholeNumber(ArgItem(args, 2)).value_or(5); };
+    if (mode == "none") {
+        state_.MovementMode = CommandState::MoveNone;
+    } else if (mode == "random") {
+        state_.MovementMode = CommandState::MoveRandom;
+    } else if (mode == "ontopofotherwindows") {
+        state_.MovementMode = CommandState::MoveOnTop;
+        state_.OnTopValue = value();
+    } else if (mode == "bouncing") {
+        state_.MovementMode = CommandState::MoveBouncing;
+        state_.BounceValue = value();
+        state_.BounceStepX = state_.BounceValue;
+        state_.BounceStepY = state_.BounceValue;
+    } else if (mode == "followthemousecursor") {
+        state_.MovementMode = CommandState::MoveFollowMouse;
+        state_.FollowMouseValue = value();
+    } else if (mode == "throwing") {
+        state_.MovementMode = CommandState::MoveThrowing;
+    }
+}
+
+void CommandDispatcher::GetMovement(std::string_view args) {
+    static constexpr std::array<std::string_view, 6> kNames = {
+        "none", "random", "ontopofotherwindows", "bouncing", "followthemousecursor", "throwing"};
+    const std::int32_t mode = state_.MovementMode;
+    const bool known = mode >= 0 && mode < static_cast<std::int32_t>(kNames.size());
+    target_.SetVariable(ArgItem(args, 1), known ? kNames[static_cast<std::size_t>(mode)] : kNames[0]);
+    std::int32_t value = 0;
+    if (mode == CommandState::MoveOnTop) value = state_.OnTopValue;
+    if (mode == CommandState::MoveBouncing) value = state_.BounceValue;
+    if (mode == CommandState::MoveFollowMouse) value = state_.FollowMouseValue;
+    target_.SetVariable(ArgItem(args, 2), Decimal(value));
+}
+
+void CommandDispatcher::AddMenuItems(std::string_view args) {
+    for (std::size_t i = 1; i <= ArgItemCount(args); ++i) state_.CustomItems.Add(TrimText(ArgItem(args, i)));
+}
+
+void CommandDispatcher::DelMenuItems(std::string_view args) {
+    for (std::size_t i = 1; i <= ArgItemCount(args); ++i)
+        state_.CustomItems.Remove(TrimText(ArgItem(args, i)));
+}
+
+void CommandDispatcher::CheckMenuItems(std::string_view args) {
+    for (std::size_t i = 1; i <= ArgItemCount(args); ++i)
+        state_.CustomItems.SetChecked(TrimText(ArgItem(args, i)), true);
+}
+
+void CommandDispatcher::UncheckMenuItems(std::string_view args) {
+    for (std::size_t i = 1; i <= ArgItemCount(args); ++i)
+        state_.CustomItems.SetChecked(TrimText(ArgItem(args, i)), false);
+}
+
+void CommandDispatcher::RenMenuItem(std::string_view args) {
+    state_.CustomItems.Rename(TrimText(ArgItem(args, 1)), TrimText(ArgItem(args, 2)));
+}
+
+void CommandDispatcher::ClickToMove(std::string_view args) {
+    const std::string word = AsciiLower(TrimText(args));
+    if (word == "true") state_.ClickToMove = true;
+    if (word == "false") state_.ClickToMove = false;
+}
+
+void CommandDispatcher::SetRect(std::string_view args) {
+    Rect bounds;
+    bounds.left = ArgNumberOrVariable(args, 1, target_);
+    bounds.top = ArgNumberOrVariable(args, 2, target_);
+    bounds.right = ArgNumberOrVariable(args, 3, target_);
+    bounds.bottom = ArgNumberOrVariable(args, 4, target_);
+    target_.SetWindowBounds(bounds);
+}
+
+void CommandDispatcher::SetSize(std::string_view args) {
+    const std::int32_t width = ArgNumberOrVariable(args, 1, target_);
+    const std::int32_t height = ArgNumberOrVariable(args, 2, target_);
+    const Rect now = target_.WindowBounds();
+    PlaceWindow({now.left, now.top, ClampedAdd(now.left, width), ClampedAdd(now.top, height)});
+}
+
+void CommandDispatcher::SetPos(std::string_view args) {
+    const std::int32_t x = ArgNumberOrVariable(args, 1, target_);
+    const std::int32_t y = ArgNumberOrVariable(args, 2, target_);
+    const Rect now = target_.WindowBounds();
+    const std::int64_t width = std::int64_t{now.right} - now.left;
+    const std::int64_t height = std::int64_t{now.bottom} - now.top;
+    PlaceWindow({x, y, ClampedAdd(x, width), ClampedAdd(y, height)});
+}
+
+void CommandDispatcher::Hide(std::string_view) {
+    target_.ShowMainWindow(false);
+}
+void CommandDispatcher::Show(std::string_view) {
+    target_.ShowMainWindow(true);
+}
+
+void CommandDispatcher::StayOnTop(std::string_view args) {
+    const std::string word = AsciiLower(TrimText(args));
+    if (word == "true") target_.SetStayOnTop(true);
+    if (word == "false") target_.SetStayOnTop(false);
+}
+
+void CommandDispatcher::SetPlayerBehavior(std::string_view args) {
+    const std::string behaviour = AsciiLower(RemoveChars(ArgItem(args, 1), " _"));
+    auto saveOnce = [&] {
+        if (state_.BehaviourSaved) return;
+        state_.BehaviourSaved = true;
+        state_.SavedStayOnTop = target_.StayOnTopState();
+        state_.SavedAlwaysAtBottom = state_.AlwaysAtBottom;
+    };
+    if (behaviour == "alwaysontop" || behaviour == "1") {
+        saveOnce();
+        target_.AssignStayOnTopState(true);
+        state_.AlwaysAtBottom = 0;
+        target_.SetWindowZOrder(CommandTarget::ZOrder::TopMost);
+    } else if (behaviour == "alwaysatbottom" || behaviour == "2") {
+        saveOnce();
+        target_.AssignStayOnTopState(false);
+        target_.SetWindowZOrder(CommandTarget::ZOrder::Bottom);
+        state_.AlwaysAtBottom = 1;
+        target_.SetWindowZOrder(CommandTarget::ZOrder::Bottom);
+    } else if (behaviour == "standardbehavior" || behaviour == "3") {
+        if (state_.BehaviourSaved) {
+            state_.BehaviourSaved = false;
+            target_.AssignStayOnTopState(state_.SavedStayOnTop);
+            state_.AlwaysAtBottom = state_.SavedAlwaysAtBottom;
+        }
+        target_.SetWindowZOrder(target_.StayOnTopState() ? CommandTarget::ZOrder::TopMost
+                                                         : CommandTarget::ZOrder::NoTopMost);
+    }
+}
+
+void CommandDispatcher::WindowPos(std::string_view args) {
+    const std::string words = AsciiLower(TrimText(args));
+    const std::string_view horizontal = ArgItem(words, 1);
+    const std::string_view vertical = ArgItem(words, 2);
+    const Rect screen = target_.ScreenRect();
+    const Rect now = target_.WindowBounds();
+    const std::int64_t width = std::int64_t{now.right} - now.left;
+    const std::int64_t height = std::int64_t{now.bottom} - now.top;
+    std::int32_t x = now.left;
+    std::int32_t y = now.top;
+    if (horizontal == "left") x = screen.left;
+    if (horizontal == "middle") x = ClampedAdd((std::int64_t{screen.right} + screen.left - width) / 2, 0);
+    if (horizontal == "right") x = ClampedAdd(screen.right, -width);
+    if (vertical == "top") y = screen.top;
+    if (vertical == "middle") y = ClampedAdd((std::int64_t{screen.bottom} + screen.top - height) / 2, 0);
+    if (vertical == "bottom") y = ClampedAdd(screen.bottom, -height);
+    PlaceWindow({x, y, ClampedAdd(x, width), ClampedAdd(y, height)});
+}
+
+void CommandDispatcher::GetRect(std::string_view args) {
+    const Rect bounds = target_.WindowBounds();
+    target_.SetVariable(ArgItem(args, 1), Decimal(bounds.left));
+    target_.SetVariable(ArgItem(args, 2), Decimal(bounds.top));
+    target_.SetVariable(ArgItem(args, 3), Decimal(bounds.right));
+    target_.SetVariable(ArgItem(args, 4), Decimal(bounds.bottom));
+}
+
+void CommandDispatcher::GetPos(std::string_view args) {
+    const Rect bounds = target_.WindowBounds();
+    target_.SetVariable(ArgItem(args, 1), Decimal(bounds.left));
+    target_.SetVariable(ArgItem(args, 2), Decimal(bounds.top));
+}
+
+void CommandDispatcher::GetCursorPos(std::string_view args) {
+    const Point cursor = target_.CursorPos();
+    target_.SetVariable(ArgItem(args, 1), Decimal(cursor.x));
+    target_.SetVariable(ArgItem(args, 2), Decimal(cursor.y));
+}
+
+void CommandDispatcher::GetMouseButtons(std::string_view args) {
+    auto state = [&](CommandTarget::MouseButton button) {
+        return target_.IsMouseButtonDown(button) ? "down" : "up";
+    };
+    target_.SetVariable(ArgItem(args, 1), state(CommandTarget::MouseButton::Left));
+    target_.SetVariable(ArgItem(args, 2), state(CommandTarget::MouseButton::Right));
+}
+
+void CommandDispatcher::GetSize(std::string_view args) {
+    const Rect bounds = target_.WindowBounds();
+    target_.SetVariable(ArgItem(args, 1), Decimal(std::int64_t{bounds.right} - bounds.left));
+    target_.SetVariable(ArgItem(args, 2), Decimal(std::int64_t{bounds.bottom} - bounds.top));
+}
+
+void CommandDispatcher::SetBoundsFunction(std::string_view args) {
+    const std::string_view function = ArgItem(args, 1);
+    const std::size_t dot = function.rfind('.');
+    if (dot == std::string_view::npos) {
+        state_.BoundsFunctionTarget.clear();
+        state_.BoundsFunctionName = function;
+    } else {
+        state_.BoundsFunctionTarget = function.substr(0, dot);
+        state_.BoundsFunctionName = function.substr(dot + 1);
+    }
+    state_.BoundsFunctionArgument = ArgItem(args, 2);
+}
+
+void CommandDispatcher::FullScreen(std::string_view args) {
+    const std::string word = AsciiLower(TrimText(args));
+    if (word == "false") {
+        target_.SetFullScreen(false);
+    } else if (word == "true") {
+        if (!state_.AlwaysFullScreen) target_.SetFullScreen(true);
+    } else {
+        if (!word.empty()) ApplyResolution(word);
+        EnterFullScreenIfInactive();
+    }
+}
+
+void CommandDispatcher::AllowScale(std::string_view args) {
+    const std::string word = AsciiLower(TrimText(args));
+    if (word == "false") target_.SetPlayerScale("noScale");
+    if (word == "true") target_.SetPlayerScale("showAll");
+}
+
+void CommandDispatcher::ToggleFullScreen(std::string_view) {
+    if (target_.IsFullScreen())
+        target_.SetFullScreen(false);
+    else if (!state_.AlwaysFullScreen)
+        target_.SetFullScreen(true);
+}
+
+void CommandDispatcher::Quit(std::string_view) {
+    target_.CloseMainForm();
+}
+void CommandDispatcher::Joystick1Disabled(std::string_view) {
+    state_.Joystick1Disabled = true;
+}
+void CommandDispatcher::Joystick2Disabled(std::string_view) {
+    state_.Joystick2Disabled = true;
+}
+void CommandDispatcher::Joystick1Enabled(std::string_view) {
+    state_.Joystick1Disabled = false;
+}
+void CommandDispatcher::Joystick2Enabled(std::string_view) {
+    state_.Joystick2Disabled = false;
+}
+
+void CommandDispatcher::Balloon(std::string_view args) {
+    target_.ShowBalloon(MakeBalloonRecord(args));
+}
+
+void CommandDispatcher::GetDesktopRectangle(std::string_view args) {
+    WriteRect(args, target_.ScreenRect());
+}
+void CommandDispatcher::GetWorkArea(std::string_view args) {
+    WriteRect(args, target_.WorkAreaRect());
+}
+void CommandDispatcher::GetPlayerRectangle(std::string_view args) {
+    WriteRect(args, target_.WindowBounds());
+}
+
+void CommandDispatcher::GetNrWindows(std::string_view args) {
+    windowRects_.clear();
+    auto windows = target_.VisibleTopLevelWindows();
+    if (!windows) return;
+    windowRects_ = std::move(*windows);
+    target_.SetVariable(ArgItem(args, 2), Decimal(static_cast<std::int64_t>(windowRects_.size())));
+    target_.SetVariable(ArgItem(args, 1), "1");
+}
+
+void CommandDispatcher::GetWindowRectangle(std::string_view args) {
+    const std::int32_t index = ArgNumberOrVariable(args, 2, target_);
+    if (index < 1 || static_cast<std::size_t>(index) > windowRects_.size()) return;
+    const Rect rect = windowRects_[static_cast<std::size_t>(index) - 1];
+    target_.SetVariable(ArgItem(args, 3), Decimal(rect.left));
+    target_.SetVariable(ArgItem(args, 5), Decimal(rect.right));
+    target_.SetVariable(ArgItem(args, 4), Decimal(rect.top));
+    target_.SetVariable(ArgItem(args, 6), Decimal(rect.bottom));
+    target_.SetVariable(ArgItem(args, 1), "1");
+}
+
+void CommandDispatcher::MovePlayerTo(std::string_view args) {
+    state_.MoveTargetX = ArgNumberOrVariable(args, 1, target_);
+    state_.MoveTargetY = ArgNumberOrVariable(args, 2, target_);
+    target_.StartMoveRequest({state_.MoveTargetX, state_.MoveTargetY});
+}
+
+void CommandDispatcher::MovePlayerBy(std::string_view args) {
+    const std::int32_t dx = ArgNumberOrVariable(args, 1, target_);
+    const std::int32_t dy = ArgNumberOrVariable(args, 2, target_);
+    const Rect now = target_.WindowBounds();
+    state_.MoveTargetX = ClampedAdd(now.left, dx);
+    state_.MoveTargetY = ClampedAdd(now.top, dy);
+    target_.StartMoveRequest({state_.MoveTargetX, state_.MoveTargetY});
+}
+
+void CommandDispatcher::Trace(std::string_view) {}
+void CommandDispatcher::Setup(std::string_view) {
+    target_.OpenSetupDialog();
+}
+void CommandDispatcher::Minimize(std::string_view) {
+    target_.PostWindowCommand(kMinimizeCommandId);
+}
+void CommandDispatcher::Restore(std::string_view) {
+    target_.RestoreApplication();
+}
+
+void CommandDispatcher::SetDragNotification(std::string_view args) {
+    state_.DragNotificationVar = args;
+}
+void CommandDispatcher::SetDragNotificationKey(std::string_view args) {
+    SetKeyCode(state_.DragNotificationKey, args);
+}
+void CommandDispatcher::SetWidthNotification(std::string_view args) {
+    state_.WidthNotificationVar = args;
+}
+void CommandDispatcher::SetHeightNotification(std::string_view args) {
+    state_.HeightNotificationVar = args;
+}
+void CommandDispatcher::SetResizeNotificationKey(std::string_view args) {
+    SetKeyCode(state_.ResizeNotificationKey, args);
+}
+void CommandDispatcher::SetDockNotification(std::string_view args) {
+    state_.DockNotificationVar = args;
+}
+void CommandDispatcher::SetDockNotificationKey(std::string_view args) {
+    SetKeyCode(state_.DockNotificationKey, args);
+}
+void CommandDispatcher::SetMoveNotificationHorizontal(std::string_view args) {
+    state_.MoveNotificationHorizontalVar = args;
+}
+void CommandDispatcher::SetMoveNotificationVertical(std::string_view args) {
+    state_.MoveNotificationVerticalVar = args;
+}
+void CommandDispatcher::SetMoveNotificationKey(std::string_view args) {
+    SetKeyCode(state_.MoveNotificationKey, args);
+}
+
+void CommandDispatcher::SetMenuNotification(std::string_view args) {
+    state_.MenuNotificationKey = ArgNumberOrVariable(args, 1, target_);
+    state_.MenuNotificationVar = ArgItem(args, 2);
+}
+
+} // namespace vt

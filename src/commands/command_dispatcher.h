@@ -1,0 +1,133 @@
+#pragma once
+
+#include "base/geometry.h"
+#include "commands/ansi_code_page.h"
+#include "commands/command_state.h"
+#include "commands/command_target.h"
+#include "commands/memory_file_table.h"
+#include "commands/registry_roots.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vt {
+
+// The handler of the player's FSCommand event: the movie's vocabulary of commands.
+//
+// Text: the command and its arguments arrive as UTF-16 and are converted once, on entry, to the
+// single-byte code page the engine speaks towards the player; all matching, item splitting and movie
+// variables work on that text. The command is then lower-cased (ASCII) and trimmed; the arguments keep
+// their case unless a command says otherwise.
+//
+// "exec" and "do" with a "wcommand:" (or "w:") prefix are external commands; the waiting forms
+// "wcommandw:" and "ww:" keep the sender blocked until the command has finished. Any other "exec" is a
+// DDE command or a program to start. Everything else is looked up in the main table in its order;
+// "morpheus" re-dispatches its argument to the entries below it. Unknown commands are ignored.
+class CommandDispatcher {
+public:
+    CommandDispatcher(CommandTarget& target, CommandState& state, MemoryFileTable& memoryFiles,
+                      RegistryRoots& registry, const AnsiCodePage& codePage)
+        : target_(target), state_(state), memoryFiles_(memoryFiles), registry_(registry),
+          codePage_(codePage) {}
+
+    // Never throws: a failing command is dropped and the window stays usable.
+    void PlayerFSCommand(std::u16string_view command, std::u16string_view args) noexcept;
+
+    // The rectangles found by the last "getnrwindows".
+    const std::vector<Rect>& WindowRectList() const { return windowRects_; }
+
+    // Length of an external-command prefix at the start of args (case-insensitive): "wcommandw:" 10,
+    // "ww:" 3, "wcommand:" 9, "w:" 2, otherwise 0.
+    static std::size_t ExternalPrefixLength(std::string_view args);
+
+    // Every command name of the main table (aliases included), in table order.
+    static std::vector<std::string_view> MainTableNames();
+
+private:
+    enum class Reads { Received, Working, Nothing };
+    struct Entry {
+        std::string_view name;
+        std::string_view alias;
+        Reads reads;
+        void (CommandDispatcher::*run)(std::string_view args);
+    };
+    static const Entry kMainTable[];
+
+    void Dispatch(std::string command, std::string args);
+    void RunExternal(std::string text, bool waiting);
+    void RunMainTable(std::string command, const std::string& received);
+    void ApplyResolution(std::string_view args);
+    void EnterFullScreenIfInactive();
+    void SetKeyCode(std::int32_t& field, std::string_view text);
+    void WriteRect(std::string_view args, const Rect& rect);
+    void PlaceWindow(const Rect& bounds);
+
+    // Main table entries.
+    void SetMovement(std::string_view args);
+    void GetMovement(std::string_view args);
+    void AddMenuItems(std::string_view args);
+    void DelMenuItems(std::string_view args);
+    void CheckMenuItems(std::string_view args);
+    void UncheckMenuItems(std::string_view args);
+    void RenMenuItem(std::string_view args);
+    void ClickToMove(std::string_view args);
+    void SetRect(std::string_view args);
+    void SetSize(std::string_view args);
+    void SetPos(std::string_view args);
+    void Hide(std::string_view args);
+    void Show(std::string_view args);
+    void StayOnTop(std::string_view args);
+    void SetPlayerBehavior(std::string_view args);
+    void WindowPos(std::string_view args);
+    void GetRect(std::string_view args);
+    void GetPos(std::string_view args);
+    void GetCursorPos(std::string_view args);
+    void GetMouseButtons(std::string_view args);
+    void GetSize(std::string_view args);
+    void SetBoundsFunction(std::string_view args);
+    void FullScreen(std::string_view args);
+    void AllowScale(std::string_view args);
+    void ToggleFullScreen(std::string_view args);
+    void Quit(std::string_view args);
+    void Joystick1Disabled(std::string_view args);
+    void Joystick2Disabled(std::string_view args);
+    void Joystick1Enabled(std::string_view args);
+    void Joystick2Enabled(std::string_view args);
+    void Balloon(std::string_view args);
+    void GetDesktopRectangle(std::string_view args);
+    void GetWorkArea(std::string_view args);
+    void GetPlayerRectangle(std::string_view args);
+    void GetNrWindows(std::string_view args);
+    void GetWindowRectangle(std::string_view args);
+    void MovePlayerTo(std::string_view args);
+    void MovePlayerBy(std::string_view args);
+    void Trace(std::string_view args);
+    void Setup(std::string_view args);
+    void Minimize(std::string_view args);
+    void Restore(std::string_view args);
+    void SetDragNotification(std::string_view args);
+    void SetDragNotificationKey(std::string_view args);
+    void SetWidthNotification(std::string_view args);
+    void SetHeightNotification(std::string_view args);
+    void SetResizeNotificationKey(std::string_view args);
+    void SetDockNotification(std::string_view args);
+    void SetDockNotificationKey(std::string_view args);
+    void SetMoveNotificationHorizontal(std::string_view args);
+    void SetMoveNotificationVertical(std::string_view args);
+    void SetMoveNotificationKey(std::string_view args);
+    void SetMenuNotification(std::string_view args);
+
+    CommandTarget& target_;
+    CommandState& state_;
+    MemoryFileTable& memoryFiles_;
+    RegistryRoots& registry_;
+    const AnsiCodePage& codePage_;
+    std::vector<Rect> windowRects_;
+};
+
+// The wParam of the WM_COMMAND that the window-message channel turns into the Minimize action.
+inline constexpr std::uint32_t kMinimizeCommandId = 142;
+
+} // namespace vt

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "commands/custom_menu_items.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vt {
+
+// The main window's fields that commands set and other parts of the engine read.
+struct CommandState {
+    // Movement modes.
+    enum : std::int32_t { MoveNone, MoveRandom, MoveOnTop, MoveBouncing, MoveFollowMouse, MoveThrowing };
+    std::int32_t MovementMode = MoveNone;
+    std::int32_t OnTopValue = 0;
+    std::int32_t BounceValue = 0;
+    std::int32_t FollowMouseValue = 0;
+    std::int32_t BounceStepX = 0;
+    std::int32_t BounceStepY = 0;
+    bool PredefinedMovementDisabled = false;
+    bool ClickToMove = false;
+    std::int32_t MoveTargetX = 0;
+    std::int32_t MoveTargetY = 0;
+
+    // Full screen: -1 is the custom mode taking its size and depth from the three fields.
+    bool AlwaysFullScreen = false;
+    std::int32_t FullScreenMode = 0;
+    std::int32_t FullScreenWidth = 0;
+    std::int32_t FullScreenHeight = 0;
+    std::int32_t FullScreenDepth = 0;
+
+    // Player behaviour and its saved copies.
+    std::int32_t AlwaysAtBottom = 0;
+    bool SavedStayOnTop = false;
+    std::int32_t SavedAlwaysAtBottom = 0;
+    bool BehaviourSaved = false;
+
+    std::string BoundsFunctionTarget;
+    std::string BoundsFunctionName;
+    std::string BoundsFunctionArgument;
+
+    bool Joystick1Disabled = false;
+    bool Joystick2Disabled = false;
+
+    // Notifications the movie subscribed to.
+    std::string DragNotificationVar;
+    std::int32_t DragNotificationKey = 0;
+    std::string WidthNotificationVar;
+    std::string HeightNotificationVar;
+    std::int32_t ResizeNotificationKey = 0;
+    std::string DockNotificationVar;
+    std::int32_t DockNotificationKey = 0;
+    std::string MoveNotificationHorizontalVar;
+    std::string MoveNotificationVerticalVar;
+    std::int32_t MoveNotificationKey = 0;
+    std::int32_t MenuNotificationKey = 0;
+    std::string MenuNotificationVar;
+
+    CustomMenuItems CustomItems;
+};
+
+} // namespace vt

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "commands/ansi_code_page.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+// Undoes the escaping of newer players, which write a character as "_" and two hexadecimal digits of
+// each of its UTF-8 bytes. Characters before the 1-based position start are copied as they are; from
+// there on every "_" with at least two characters after it must be followed by two hexadecimal digits
+// (either case), which become one byte. The bytes are then read as UTF-8 (one- to three-byte forms,
+// continuation bytes not checked; any other byte stands for the character of its own value) and the
+// result is converted to the single-byte code page. A "_" followed by anything but two hexadecimal
+// digits means the text was not escaped: it is returned unchanged.
+std::string DecodeUnderscoreEscapes(std::string_view text, std::size_t start, const AnsiCodePage& codePage);
+
+} // namespace vt
