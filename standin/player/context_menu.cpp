@@ -23,6 +23,27 @@ void Separator(HMENU menu) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
 }
 
+bool IsPlayerCommand(UINT id) {
+    switch (id) {
+    case kMenuZoomIn:
+    case kMenuZoomOut:
+    case kMenuShowAll:
+    case kMenuQualityLow:
+    case kMenuQualityMedium:
+    case kMenuQualityHigh:
+    case kMenuPlay:
+    case kMenuLoop:
+    case kMenuRewind:
+    case kMenuForward:
+    case kMenuBack:
+    case kMenuPrint:
+    case kMenuAbout:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string MenuIds(HMENU menu) {
     std::string ids;
     const int count = GetMenuItemCount(menu);
@@ -35,11 +56,11 @@ std::string MenuIds(HMENU menu) {
 
 } // namespace
 
-void ShowPlayerMenu(HWND owner, POINT screen, const PlayerMenuState& state) {
+std::optional<UINT> ShowPlayerMenu(HWND owner, POINT screen, const PlayerMenuState& state) {
     MenuHolder holder;
     holder.menu = CreatePopupMenu();
     HMENU menu = holder.menu;
-    if (!menu) return;
+    if (!menu) return std::nullopt;
     if (state.full) {
         Add(menu, kMenuZoomIn, L"Zoom In");
         Add(menu, kMenuZoomOut, L"Zoom Out");
@@ -66,6 +87,13 @@ void ShowPlayerMenu(HWND owner, POINT screen, const PlayerMenuState& state) {
     Add(menu, kMenuAbout, L"About");
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr);
     TraceLine({"menu", MenuIds(menu)});
+    MSG message;
+    if (owner && PeekMessageW(&message, owner, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) &&
+        IsPlayerCommand(LOWORD(message.wParam)) && message.lParam == 0) {
+        PeekMessageW(&message, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE);
+        return LOWORD(message.wParam);
+    }
+    return std::nullopt;
 }
 
 } // namespace standin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <windows.h>
 
 namespace standin {
@@ -28,9 +29,10 @@ struct PlayerMenuState {
     int quality = 2; // 0 low, 1 medium, 2 high
 };
 
-// Tracks the player's menu at a screen point with the host window as owner (its commands go to that
-// window) and traces "menu <ids>", the ids the menu held when tracking ended: separators as 0,
-// submenus as -1.
-void ShowPlayerMenu(HWND owner, POINT screen, const PlayerMenuState& state);
+// Tracks the player's menu at a screen point with the host window as owner and traces "menu <ids>",
+// the ids the menu held when tracking ended: separators as 0, submenus as -1. The chosen command is
+// posted to the owner as usual; when it is one of the player's own it is taken back out of the
+// owner's queue and returned, so a host that added items of its own still gets those.
+std::optional<UINT> ShowPlayerMenu(HWND owner, POINT screen, const PlayerMenuState& state);
 
 } // namespace standin

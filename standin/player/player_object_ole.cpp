@@ -6,6 +6,7 @@
 #include "standin/player/player_guids.h"
 #include "standin/player/player_object.h"
 
+#include <algorithm>
 #include <windowsx.h>
 
 namespace standin {
@@ -340,7 +341,46 @@ void PlayerObject::ShowMenu(LPARAM clientPoint) {
     state.playing = runtime_ && runtime_->Playing();
     state.loop = loop_;
     state.quality = SameTextNoCase(quality2_, L"Low") ? 0 : SameTextNoCase(quality2_, L"Medium") ? 1 : 2;
-    ShowPlayerMenu(owner, point, state);
+    const auto command = ShowPlayerMenu(owner, point, state);
+    if (!command) return;
+    switch (*command) {
+    case kMenuZoomIn:
+        Zoom(50);
+        break;
+    case kMenuZoomOut:
+        Zoom(200);
+        break;
+    case kMenuShowAll:
+        Zoom(0);
+        break;
+    case kMenuQualityLow:
+        quality2_ = L"Low", quality_ = 0;
+        break;
+    case kMenuQualityMedium:
+        quality2_ = L"Medium", quality_ = 1;
+        break;
+    case kMenuQualityHigh:
+        quality2_ = L"High", quality_ = 1;
+        break;
+    case kMenuLoop:
+        loop_ = !loop_;
+        if (runtime_) runtime_->SetLoop(loop_);
+        break;
+    case kMenuPlay:
+        if (runtime_) runtime_->Playing() ? runtime_->Stop() : runtime_->Play();
+        break;
+    case kMenuRewind:
+        if (runtime_) runtime_->Rewind();
+        break;
+    case kMenuForward:
+        if (runtime_) runtime_->Forward();
+        break;
+    case kMenuBack:
+        if (runtime_) runtime_->Back();
+        break;
+    default:
+        break;
+    }
 }
 
 bool PlayerObject::HandleInput(UINT message, WPARAM, LPARAM lParam) {

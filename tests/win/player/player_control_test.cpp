@@ -301,7 +301,16 @@ TEST_F(PlayerControlTest, PropertiesAreTracedAndReadBack) {
         EXPECT_TRUE(trace_.Has(line)) << line;
 }
 
+HWND g_menuOwner = nullptr;
+
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) {
+    EndMenu();
+}
+
+// Stands in for a user choosing Loop, plus an item a host added to the menu.
+void CALLBACK ChooseLoop(HWND, UINT, UINT_PTR, DWORD) {
+    PostMessageW(g_menuOwner, WM_COMMAND, 20043, 0);
+    PostMessageW(g_menuOwner, WM_COMMAND, 41000, 0);
     EndMenu();
 }
 
@@ -310,10 +319,23 @@ TEST_F(PlayerControlTest, ARightClickShowsThePlayerMenu) {
     ASSERT_TRUE(player.Host(host_.Get(), true));
     ASSERT_TRUE(player.LoadAndWaitFor(SquareMovie(), L"ready"));
     // The menu's loop runs until it is closed; a timer closes it.
-    const UINT_PTR timer = SetTimer(nullptr, 0, 300, CloseMenu);
+    UINT_PTR timer = SetTimer(nullptr, 0, 300, CloseMenu);
     EXPECT_EQ(player.control->OnWindowMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 20), nullptr), S_OK);
     KillTimer(nullptr, timer);
     EXPECT_TRUE(trace_.Has("menu\t20042,20030,20046,0,-1,0,20039,20043,0,20025,20040,20041,0,20027,20048"));
+
+    // The player acts on its own command and leaves the host's in the queue.
+    g_menuOwner = host_.Get();
+    timer = SetTimer(nullptr, 0, 300, ChooseLoop);
+    EXPECT_EQ(player.control->OnWindowMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 20), nullptr), S_OK);
+    KillTimer(nullptr, timer);
+    UniqueVariant loop;
+    ASSERT_EQ(player.control->GetProperty(kDispLoop, loop.Put()), S_OK);
+    ASSERT_TRUE(loop.ChangeType(VT_BOOL));
+    EXPECT_EQ((*loop).boolVal, VARIANT_FALSE);
+    MSG message;
+    ASSERT_TRUE(PeekMessageW(&message, host_.Get(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(message.wParam), 41000);
 }
 
 TEST_F(PlayerControlTest, VariablesFilesAreReadThroughTheFileFunctions) {
