@@ -27,34 +27,27 @@ void WriteRect(std::vector<std::uint8_t>& out, std::int32_t xmin, std::int32_t x
     bits.Signed(ymax, n);
 }
 
+namespace {
+
+// A pair of signed fields behind a 5-bit width, as the matrix records store them.
+void WritePair(BitWriter& bits, std::int32_t first, std::int32_t second) {
+    const int n = first == 0 && second == 0 ? 0 : std::max(SignedBits(first), SignedBits(second));
+    bits.Unsigned(static_cast<std::uint32_t>(n), 5);
+    bits.Signed(first, n);
+    bits.Signed(second, n);
+}
+
+} // namespace
+
 void WriteMatrix(std::vector<std::uint8_t>& out, const Matrix& matrix) {
     BitWriter bits(out);
     const bool hasScale = matrix.scaleX != 1 || matrix.scaleY != 1;
     bits.Bit(hasScale);
-    if (hasScale) {
-        const std::int32_t sx = Fixed16(matrix.scaleX), sy = Fixed16(matrix.scaleY);
-        const int n = std::max(SignedBits(sx), SignedBits(sy));
-        bits.Unsigned(static_cast<std::uint32_t>(n), 5);
-        bits.Signed(sx, n);
-        bits.Signed(sy, n);
-    }
+    if (hasScale) WritePair(bits, Fixed16(matrix.scaleX), Fixed16(matrix.scaleY));
     const bool hasRotate = matrix.rotateSkew0 != 0 || matrix.rotateSkew1 != 0;
     bits.Bit(hasRotate);
-    if (hasRotate) {
-        const std::int32_t r0 = Fixed16(matrix.rotateSkew0), r1 = Fixed16(matrix.rotateSkew1);
-        const int n = std::max(SignedBits(r0), SignedBits(r1));
-        bits.Unsigned(static_cast<std::uint32_t>(n), 5);
-        bits.Signed(r0, n);
-        bits.Signed(r1, n);
-    }
-    const int n = matrix.translateX == 0 && matrix.translateY == 0
-                      ? 0
-                      : std::max(SignedBits(matrix.translateX), SignedBits(matrix.translateY));
-    bits.Unsigned(static_cast<std::uint32_t>(n), 5);
-    if (n > 0) {
-        bits.Signed(matrix.translateX, n);
-        bits.Signed(matrix.translateY, n);
-    }
+    if (hasRotate) WritePair(bits, Fixed16(matrix.rotateSkew0), Fixed16(matrix.rotateSkew1));
+    WritePair(bits, matrix.translateX, matrix.translateY);
 }
 
 MovieWriter::MovieWriter(int version, std::int32_t widthTwips, std::int32_t heightTwips, double frameRate)

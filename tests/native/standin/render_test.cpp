@@ -212,4 +212,21 @@ TEST(Render, DegenerateBoundsAndSurfacesPaintNothing) {
     EXPECT_EQ(c.Count(kUntouched), 0);
 }
 
+TEST(Render, HugeCoordinatesAreClippedSafely) {
+    ShapeWriter s;
+    const int red = s.AddSolidFill({255, 0, 0});
+    s.MoveTo(-1000000000, -1000000000).SetFill1(red).SetLine(s.AddLineStyle(65535, {0, 0, 0}));
+    s.CurveTo(1000000000, -1000000000, 1000000000, 1000000000).LineTo(-1000000000, 1000000000);
+    s.LineTo(-1000000000, -1000000000);
+    vt::swf::Matrix big;
+    big.scaleX = big.scaleY = 30000;
+    MovieWriter w(8, 2000, 1000, 12);
+    w.DefineShape(1, s, 1).PlaceObject2({1, std::uint16_t{1}, big, false}).ShowFrame();
+    Player p(w.Finish());
+    Canvas c(100, 50);
+    auto surface = c.Surface();
+    p.runtime.Render(surface, {{0, 0, 100, 50}});
+    EXPECT_EQ(c.Count(kUntouched), 0);
+}
+
 } // namespace
