@@ -1,0 +1,13 @@
+#pragma once
+
+#include "commands/ansi_code_page.h"
+
+namespace vt {
+
+// The system's ANSI code page; characters it lacks become its default character.
+class Win32AnsiCodePage : public AnsiCodePage {
+public:
+    std::string FromUtf16(std::u16string_view text) const override;
+};
+
+} // namespace vt
