@@ -62,6 +62,13 @@ DisplayMode FallbackSize(const DisplayMode& mode) {
     return next;
 }
 
+std::int32_t ReportedBitsPerPixel(bool mainWindowExists, std::int32_t fullScreenMode,
+                                  std::int32_t fullScreenDepth) {
+    if (!mainWindowExists) return 32;
+    if (fullScreenMode == -1) return fullScreenDepth;
+    return fullScreenMode < 0 ? 16 : 32;
+}
+
 DisplayModeSwitch::~DisplayModeSwitch() {
     Leave();
 }

@@ -29,6 +29,11 @@ std::optional<std::int32_t> SiblingDepth(std::int32_t depth);
 // The size tried when the asked one cannot be set in any depth.
 DisplayMode FallbackSize(const DisplayMode& mode);
 
+// The colour depth the player is told the screen has (its GetDeviceCaps query for bits per pixel on
+// the display): the depth full screen will use, so the player draws in it from the start.
+std::int32_t ReportedBitsPerPixel(bool mainWindowExists, std::int32_t fullScreenMode,
+                                  std::int32_t fullScreenDepth);
+
 // The box shown when the display cannot be prepared for a mode change.
 constexpr std::string_view kDirectDrawInitFailedText = "DirectDraw Init failed";
 

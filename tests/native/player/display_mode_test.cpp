@@ -58,6 +58,14 @@ TEST(DisplayMode, TableOfModes) {
     EXPECT_TRUE(FullScreenChangesMode(4));
 }
 
+TEST(DisplayMode, DepthReportedToThePlayer) {
+    EXPECT_EQ(ReportedBitsPerPixel(false, -1, 8), 32);
+    EXPECT_EQ(ReportedBitsPerPixel(true, -1, 8), 8);
+    EXPECT_EQ(ReportedBitsPerPixel(true, static_cast<std::int32_t>(0x80000004u), 8), 16);
+    EXPECT_EQ(ReportedBitsPerPixel(true, 4, 8), 32);
+    EXPECT_EQ(ReportedBitsPerPixel(true, 0, 8), 32);
+}
+
 TEST(DisplayMode, SiblingDepthsAndFallbackSizes) {
     EXPECT_EQ(SiblingDepth(32), 24);
     EXPECT_EQ(SiblingDepth(24), 32);

@@ -1,5 +1,6 @@
 #include "frame_fixture.h"
 #include "player/layered_pixels.h"
+#include "player/text_alpha.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,42 @@ TEST(LayeredPixels, AreasOfEveryWidth) {
                     ASSERT_EQ(frame.Get(x, 0), want) << width << " " << left << " " << right << " " << x;
                 }
             }
+}
+
+TEST(TextAlpha, TextPixelsGetFullAlphaOthersStay) {
+    FrameFixture target({"....", "...."});
+    target.Set(0, 0, 0x12345678u);
+    target.Set(3, 1, 0x00ABCDEFu);
+    FrameFixture scratch({"....", "...."}, /*bottomUp=*/false);
+    for (std::int32_t y = 0; y < 2; ++y)
+        for (std::int32_t x = 0; x < 4; ++x) scratch.Set(x, y, 0xFFFFFFFFu);
+    scratch.Set(1, 0, 0x00000000u); // black text
+    scratch.Set(3, 1, 0xFF102030u); // text with alpha left as it was
+    scratch.Set(2, 1, 0x00FFFFFFu); // white text
+    CopyTextPixels(AsConst(scratch.View()), target.View());
+    EXPECT_EQ(target.Get(0, 0), 0x12345678u);
+    EXPECT_EQ(target.Get(1, 0), 0xFF000000u);
+    EXPECT_EQ(target.Get(2, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(target.Get(3, 1), 0xFF102030u);
+    EXPECT_EQ(target.Get(2, 0), 0u);
+
+    // A smaller scratch covers only its own part.
+    FrameFixture small({"#"});
+    CopyTextPixels(AsConst(small.View()), target.View());
+    EXPECT_EQ(target.Get(0, 0), 0xFF102030u);
+    EXPECT_EQ(target.Get(1, 1), 0u);
+}
+
+TEST(TextAlpha, ScratchHeightAndStoredRows) {
+    EXPECT_EQ(ScratchBitmapHeight(-300, 1), 300);
+    EXPECT_EQ(ScratchBitmapHeight(300, -1), -300);
+    EXPECT_EQ(ScratchBitmapHeight(-300, -1), -300);
+    EXPECT_EQ(ScratchBitmapHeight(INT32_MIN, 1), INT32_MAX);
+    EXPECT_EQ(DibStoredRow(0, 10, 1), 9);
+    EXPECT_EQ(DibStoredRow(9, 10, 1), 0);
+    EXPECT_EQ(DibStoredRow(3, 10, -1), 3);
+    EXPECT_EQ(DibStoredRow(10, 10, 1), -1);
+    EXPECT_EQ(DibStoredRow(-1, 10, -1), -1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "player/layered_update.h"
 #include "player/player_placement.h"
+#include "player/region_update.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,26 @@ TEST(MoveWithTheFrame, LayeredUpdatePlans) {
         EXPECT_EQ(p.capture, c.plan.capture) << c.name;
         EXPECT_EQ(p.moveWindow, c.plan.moveWindow) << c.name;
     }
+}
+
+TEST(MoveWithTheFrame, RegionUpdatePlans) {
+    const Rect monitor{1024, 0, 2048, 768};
+    RegionUpdatePlan p = PlanRegionUpdate({false, Rect{1, 2, 3, 4}, monitor, {100, 50, 420, 290}});
+    EXPECT_EQ(p.updateRect, (Rect{100, 50, 420, 290}));
+    EXPECT_FALSE(p.lockSize);
+    EXPECT_FALSE(p.clip);
+    EXPECT_EQ(p.source, (Point{0, 0}));
+
+    p = PlanRegionUpdate({true, std::nullopt, monitor, monitor});
+    EXPECT_EQ(p.updateRect, monitor);
+    EXPECT_FALSE(p.lockSize);
+    EXPECT_EQ(p.clip, (Rect{0, 0, 1024, 768}));
+
+    p = PlanRegionUpdate({true, Rect{1222, 98, 1270, 202}, monitor, monitor});
+    EXPECT_EQ(p.updateRect, (Rect{1222, 98, 1270, 202}));
+    EXPECT_TRUE(p.lockSize) << "only part of the screen is shown: the player keeps its size";
+    EXPECT_EQ(p.clip, (Rect{198, 98, 246, 202}));
+    EXPECT_EQ(p.source, (Point{198, 98}));
 }
 
 } // namespace
