@@ -12,6 +12,7 @@ struct Placement {
     std::uint16_t character = 0;
     Matrix matrix;
     std::optional<ColourTransform> colour;
+    bool operator==(const Placement&) const = default;
 };
 
 // What is on the stage, by depth (drawn from the lowest depth up).
@@ -20,6 +21,7 @@ public:
     void Apply(const DisplayOp& op);
     void Clear() { items_.clear(); }
     const std::map<std::uint16_t, Placement>& Items() const { return items_; }
+    bool operator==(const DisplayList&) const = default;
 
 private:
     std::map<std::uint16_t, Placement> items_;

@@ -7,6 +7,7 @@ namespace standin {
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Matrix {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    bool operator==(const Matrix&) const = default;
 
     void Apply(double x, double y, double& outX, double& outY) const {
         outX = a * x + c * y + tx;

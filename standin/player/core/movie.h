@@ -17,6 +17,7 @@ struct ColourTransform {
     int multR = 256, multG = 256, multB = 256, multA = 256;
     int addR = 0, addG = 0, addB = 0, addA = 0;
     std::uint32_t Apply(std::uint32_t argb) const;
+    bool operator==(const ColourTransform&) const = default;
 };
 
 // A change to the display list made by a frame.

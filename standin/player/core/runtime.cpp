@@ -236,11 +236,13 @@ void Runtime::Stop() {
 
 namespace {
 
-// Shows frame (already clamped) and queues its scripts. Going to the frame already shown does
-// nothing once the movie has started.
+// Shows frame (already clamped) and queues its scripts; asks for a repaint when the picture
+// changed. Going to the frame already shown does nothing once the movie has started.
 void EnterFrame(RuntimeState& s, RuntimeHost& host, int frame) {
     const Movie& movie = *s.movie;
     if (s.started && frame == s.current) return;
+    const DisplayList before = s.display;
+    const bool first = !s.started;
     if (s.started && frame == s.current + 1) {
         for (const auto& op : movie.frames[static_cast<std::size_t>(frame)].ops) s.display.Apply(op);
     } else {
@@ -251,7 +253,7 @@ void EnterFrame(RuntimeState& s, RuntimeHost& host, int frame) {
     s.started = true;
     s.current = frame;
     QueueFrameScripts(s, frame);
-    host.Invalidate();
+    if (first || !(s.display == before)) host.Invalidate();
 }
 
 } // namespace

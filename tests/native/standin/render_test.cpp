@@ -195,7 +195,15 @@ TEST(Render, TimelineChangesWhatIsDrawn) {
     EXPECT_EQ(boxes[1], (standin::PixelRect{20, 0, 30, 10}));
     EXPECT_EQ(boxes[2], (standin::PixelRect{100, 50, 0, 0})); // nothing red
     EXPECT_EQ(boxes[3], boxes[0]);                            // looped back
-    EXPECT_GE(host.invalidations - before, 4);
+    EXPECT_EQ(host.invalidations - before, 4);
+
+    // Frames that change nothing on the stage ask for no repaint.
+    MovieWriter still(8, 2000, 1000, 12);
+    still.DefineShape(1, s).Place(1, 1).ShowFrame().ShowFrame().ShowFrame();
+    ASSERT_TRUE(runtime.Load(still.Finish()));
+    const int loaded = host.invalidations;
+    for (int i = 0; i < 3; ++i) runtime.Tick();
+    EXPECT_EQ(host.invalidations - loaded, 1);
 }
 
 TEST(Render, DegenerateBoundsAndSurfacesPaintNothing) {
