@@ -1,8 +1,14 @@
 #include "tests/win/player/player_test_support.h"
 #include "tools/swf/movie_writer.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <vector>
+
+#define VT_WIDEN(text) L##text
+#define VT_WIDE(text) VT_WIDEN(text)
 
 namespace vt::test {
 namespace {
@@ -111,6 +117,35 @@ TEST(MalformedMovies, StreamHeadersAreChecked) {
     }
     OleUninitialize();
 }
+
+#ifdef VT_SWF_CORPUS_DIR
+// Third-party movies, when the corpus is beside the checkout: each loads, plays a little and draws.
+TEST(CorpusMovies, PlayAndDrawWithoutHarm) {
+    if (!StandinPlayerBuilt()) GTEST_SKIP() << "the stand-in player was not built";
+    const std::filesystem::path corpus = std::filesystem::path(L"Z:" VT_WIDE(VT_SWF_CORPUS_DIR)) / L"files";
+    std::error_code error;
+    if (!std::filesystem::is_directory(corpus, error)) GTEST_SKIP() << "no movie corpus";
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    {
+
+        TraceFile trace;
+        HostWindow host;
+        HostedPlayer player;
+        ASSERT_TRUE(player.Host(host.Get(), true));
+        int loaded = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::vector<std::uint8_t> movie((std::istreambuf_iterator<char>(in)), {});
+            loaded += player.control->LoadMovie(movie);
+            PumpFor(30);
+            Dib dib(64, 48, false, 0);
+            EXPECT_EQ(player.control->Draw(dib.Dc(), RECT{0, 0, 64, 48}), S_OK) << entry.path().string();
+        }
+        EXPECT_GT(loaded, 0);
+    }
+    OleUninitialize();
+}
+#endif
 
 } // namespace
 } // namespace vt::test
