@@ -49,16 +49,26 @@ std::unique_ptr<PlayerControl> PlayerControl::Create() {
 }
 
 std::unique_ptr<PlayerControl> PlayerControl::Create(const CLSID& clsid) {
+    ComPtr<IUnknown> object;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                                object.PutVoid())))
+        return nullptr;
+    return FromObject(object.Get());
+}
+
+std::unique_ptr<PlayerControl> PlayerControl::FromObject(IUnknown* object) {
+    if (!object) return nullptr;
     try {
         std::unique_ptr<PlayerControl> control(new PlayerControl());
-        if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                    control->unknown_.PutVoid())) ||
-            !control->unknown_)
-            return nullptr;
+        control->unknown_ = ComPtr<IUnknown>(object);
         control->dispatch_ = control->unknown_.As<IDispatch>(IID_IDispatch);
         control->oleObject_ = control->unknown_.As<IOleObject>(IID_IOleObject);
         control->persist_ = control->unknown_.As<IPersistStreamInit>(IID_IPersistStreamInit);
-        if (!control->dispatch_ || !control->oleObject_ || !control->persist_) return nullptr;
+        if (!control->dispatch_ || !control->oleObject_ || !control->persist_) {
+            // Not a player: nothing of it is closed on the way out.
+            control->oleObject_ = nullptr;
+            return nullptr;
+        }
         control->viewObject_ = control->unknown_.As<IViewObjectEx>(IID_IViewObjectEx);
         control->windowless_ =
             control->unknown_.As<IOleInPlaceObjectWindowless>(IID_IOleInPlaceObjectWindowless);

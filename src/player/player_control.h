@@ -26,6 +26,8 @@ public:
     // IPersistStreamInit.
     static std::unique_ptr<PlayerControl> Create();
     static std::unique_ptr<PlayerControl> Create(const CLSID& clsid);
+    // Wraps an object a container created itself; the same checks as Create.
+    static std::unique_ptr<PlayerControl> FromObject(IUnknown* object);
 
     PlayerControl(const PlayerControl&) = delete;
     PlayerControl& operator=(const PlayerControl&) = delete;

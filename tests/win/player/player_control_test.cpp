@@ -48,9 +48,23 @@ std::vector<std::uint8_t> SquareMovie() {
     return movie.Finish();
 }
 
-TEST_F(PlayerControlTest, AMissingClassGivesNoPlayer) {
+// A class that is not there, a server that cannot load, or an object that is no player: no player.
+TEST_F(PlayerControlTest, AnythingButAPlayerGivesNoPlayer) {
     const CLSID missing = {0x5A1F0C33, 0x1234, 0x4321, {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87}};
     EXPECT_EQ(PlayerControl::Create(missing), nullptr);
+
+    const CLSID broken = {0x5A1F0C34, 0x1234, 0x4321, {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87}};
+    const wchar_t key[] = L"Software\\Classes\\CLSID\\{5A1F0C34-1234-4321-8081-828384858687}\\InprocServer32";
+    const wchar_t server[] = L"C:\\nowhere\\missing.dll";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key, nullptr, REG_SZ, server, sizeof server), ERROR_SUCCESS);
+    EXPECT_EQ(PlayerControl::Create(broken), nullptr);
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\CLSID\\{5A1F0C34-1234-4321-8081-828384858687}");
+
+    CLSID dictionary = {};
+    if (SUCCEEDED(CLSIDFromProgID(L"Scripting.Dictionary", &dictionary))) {
+        EXPECT_EQ(PlayerControl::Create(dictionary), nullptr);
+    }
+    EXPECT_EQ(PlayerControl::FromObject(nullptr), nullptr);
 }
 
 TEST_F(PlayerControlTest, FlashVersionComesFromTheSetting) {
