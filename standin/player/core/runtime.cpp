@@ -140,11 +140,21 @@ void StoreVariable(RuntimeState& s, RuntimeHost& host, const std::string& name, 
     s.variables[key] = {name, value};
 }
 
+// A root variable, or one of the timeline's read-only properties (frame numbers count from 1).
+ActionValue LookUpVariable(const RuntimeState& s, const std::string& name) {
+    const std::string key = VariableKey(s, name);
+    const std::string property = LowerAscii(key);
+    const int frames = s.movie ? static_cast<int>(s.movie->frames.size()) : 0;
+    if (property == "_currentframe") return ActionValue::Number(s.current + 1);
+    if (property == "_totalframes" || property == "_framesloaded") return ActionValue::Number(frames);
+    const auto it = s.variables.find(key);
+    return it == s.variables.end() ? ActionValue::Undefined() : it->second.value;
+}
+
 } // namespace
 
 ActionValue RootContext::GetVariable(const std::string& name) {
-    const auto it = state_.variables.find(VariableKey(state_, name));
-    return it == state_.variables.end() ? ActionValue::Undefined() : it->second.value;
+    return LookUpVariable(state_, name);
 }
 
 void RootContext::SetVariable(const std::string& name, const ActionValue& value) {
@@ -313,10 +323,9 @@ void Runtime::SetVariable(const std::string& name, const std::string& value) {
 }
 
 std::string Runtime::GetVariable(const std::string& name) const {
-    const RuntimeState& s = *state_;
-    const auto it = s.variables.find(VariableKey(s, name));
-    if (it == s.variables.end() || it->second.value.type == ActionValue::Type::Undefined) return {};
-    return ToText(it->second.value, VersionOf(s));
+    const ActionValue value = LookUpVariable(*state_, name);
+    if (value.type == ActionValue::Type::Undefined) return {};
+    return ToText(value, VersionOf(*state_));
 }
 
 void Runtime::Drain() {

@@ -167,4 +167,17 @@ TEST(Timeline, HeaderValuesAreReported) {
     EXPECT_EQ(t.runtime.BackgroundRgb(), 0x123456u);
 }
 
+TEST(Timeline, FramePropertiesReadAsVariables) {
+    Fixture t;
+    ASSERT_TRUE(t.runtime.Load(CountingMovie(3, [](int, ActionWriter& a) {
+        a.PushString("_currentframe").GetVariable().PushString("/").StringAdd();
+        a.PushString("_root._totalframes").GetVariable().StringAdd().Trace();
+    })));
+    t.Ticks(2);
+    EXPECT_EQ(t.host.traces, (std::vector<std::string>{"f0", "1/3", "f1", "2/3"}));
+    EXPECT_EQ(t.runtime.GetVariable("_currentframe"), "2");
+    t.runtime.SetVariable("_totalframes", "mine"); // read-only
+    EXPECT_EQ(t.runtime.GetVariable("_totalframes"), "3");
+}
+
 } // namespace
