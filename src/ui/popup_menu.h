@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/unique_handle.h"
+
+#include <string>
+#include <windows.h>
+
+namespace vt::ui {
+
+struct MenuHandleTraits {
+    using Handle = HMENU;
+    static Handle None() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::DestroyMenu(h); }
+};
+using UniqueMenu = UniqueResource<MenuHandleTraits>;
+
+// A pop-up menu built at run time. Items carry command ids; Track shows the menu and tells which one
+// was chosen.
+class PopupMenu {
+public:
+    PopupMenu() : menu_(::CreatePopupMenu()) {}
+
+    HMENU Handle() const { return menu_.Get(); }
+    int ItemCount() const { return ::GetMenuItemCount(menu_.Get()); }
+
+    void AddItem(UINT id, const std::wstring& caption, bool checked = false, bool enabled = true);
+    void AddSeparator();
+    void SetChecked(UINT id, bool checked);
+    bool Checked(UINT id) const;
+    void Clear();
+
+    // Shows the menu at point (screen coordinates) for owner and waits for the choice: the chosen
+    // item's id, 0 when the menu was dismissed. Owner receives no WM_COMMAND.
+    UINT Track(HWND owner, POINT point) const;
+
+private:
+    UniqueMenu menu_;
+};
+
+} // namespace vt::ui
