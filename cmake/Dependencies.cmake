@@ -18,6 +18,15 @@ if(NOT TARGET GTest::gtest_main)
     add_library(GTest::gmock ALIAS gmock)
 endif()
 
+# The mingw programs link everything statically, zlib included, so they need no DLL of their own.
+if(WIN32)
+    set(ZLIB_USE_STATIC_LIBS ON)
+    # Trees configured before still hold the import library in their cache.
+    if(ZLIB_LIBRARY_RELEASE MATCHES "\\.dll\\.a$")
+        unset(ZLIB_LIBRARY_RELEASE CACHE)
+        unset(ZLIB_LIBRARY CACHE)
+    endif()
+endif()
 find_package(ZLIB REQUIRED)
 find_package(nlohmann_json 3 QUIET)
 if(NOT nlohmann_json_FOUND)

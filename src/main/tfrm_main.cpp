@@ -1,0 +1,600 @@
+#include "main/tfrm_main.h"
+
+#include "config/registry_store_win.h"
+#include "engine/engine_environment.h"
+#include "engine/engine_globals.h"
+#include "engine/initial_dir.h"
+#include "engine/quit_code.h"
+#include "engine/runtime_folder_win.h"
+#include "engine/splash_text.h"
+#include "engine/splash_window.h"
+#include "engine/start_commands.h"
+#include "engine/start_quality.h"
+#include "engine/wendrix_id_window.h"
+#include "main/main_window_style.h"
+#include "session/exe_appender_win.h"
+#include "session/extract_progress.h"
+#include "session/session_items_handler.h"
+#include "window/monitor_select.h"
+
+#include <span>
+#include <stdexcept>
+
+namespace vt {
+namespace {
+
+constexpr const char* kSessionName = "Quorlith";
+// The runtime folder cannot be made: the set-up stops after the message and the engine ends.
+constexpr int kRuntimeFolderFailedCode = 4;
+// An engine file at least this large does not wait for its progress window to paint.
+constexpr std::int64_t kProgressWaitLimit = 20'000'000;
+
+RECT ToRect(const Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+Rect FromRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+std::string ModulePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length < buffer.size()) return WideToAnsi(buffer.substr(0, length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string CurrentDirectory() {
+    const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+    std::wstring buffer(length, L'\0');
+    const DWORD written = ::GetCurrentDirectoryW(length, buffer.data());
+    return WideToAnsi(buffer.substr(0, written));
+}
+
+void ShowMessage(HWND owner, const std::string& text, const std::string& title) {
+    ::MessageBoxW(owner, AnsiToWide(text).c_str(), AnsiToWide(title).c_str(), MB_OK);
+}
+
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetMonitorInfoW(monitor, &info)) {
+        reinterpret_cast<std::vector<MonitorInfo>*>(data)->push_back(
+            {FromRect(info.rcMonitor), FromRect(info.rcWork)});
+    }
+    return TRUE;
+}
+
+void MakeFolder(const std::string& path, bool withParents) {
+    const bool made = withParents ? CreateFolderWithParents(path)
+                                  : (::CreateDirectoryW(AnsiToWide(path).c_str(), nullptr) ||
+                                     ::GetLastError() == ERROR_ALREADY_EXISTS);
+    if (!made) throw std::runtime_error("Can't create dir " + path);
+}
+
+void MakeTopmost(HWND window) {
+    ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
+
+TfrmMain::~TfrmMain() {
+    FormDestroy();
+    Destroy();
+}
+
+void TfrmMain::CreateForm() {
+    EngineFile = ModulePath();
+    const std::size_t slash = EngineFile.find_last_of('\\');
+    EngineFolder = slash == std::string::npos ? std::string() : EngineFile.substr(0, slash);
+    preferencesKey_ = PreferencesKeyPath(EngineFile);
+
+    if (!CreateParams()) return;
+    const MainWindowStyle style = MainWindowStyleFor(settings_, Globals().LayeredAvailable);
+    class_ = std::make_unique<ui::WindowClass>(
+        kClassName,
+        ui::WindowClass::Options{.background = static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH))});
+    Create(*class_, L"", style.style | WS_CLIPCHILDREN, style.exStyle, {0, 0, 320, 240});
+    windowTimer_ = std::make_unique<ui::Timer>(Handle(), kWindowTimerId);
+    Timer1 = std::make_unique<ui::Timer>(Handle(), kTimer1Id);
+    try {
+        FormCreate();
+    } catch (const RuntimeFolderError& error) {
+        ShowMessage(Handle(), error.what(), settings_.Title());
+        StopSetUp(kRuntimeFolderFailedCode);
+    } catch (const std::exception& error) {
+        // The reader's errors carry their own texts; the start-up cannot go on without its items.
+        ShowMessage(Handle(), error.what(), settings_.Title());
+        StopSetUp(static_cast<int>(QuitCode::SessionUnreadable));
+    }
+}
+
+void TfrmMain::StopSetUp(int code) {
+    setUpStopped_ = true;
+    ::PostQuitMessage(code);
+}
+
+void TfrmMain::RunExtractionPass(ExtractContext context, bool withProgress) {
+    TRVMExeAppender appender(std::make_shared<Win32SessionFiles>());
+    appender.UseCurrentExeOnExtract = true;
+    appender.ExtractPath = context.extractPath;
+    AttachSessionItems(appender, items_, std::move(context), &MakeFolder);
+    if (withProgress) {
+        appender.OnProgress = [this](TRVMExeAppender&, const std::string&, int percentage, bool&) {
+            if (progress_) progress_->ShowTotalPercent(percentage);
+        };
+        appender.OnProgressFile = [this](TRVMExeAppender& sender, const std::string&, int percentage, bool&) {
+            if (progress_) progress_->ShowFilePercent(ShownFilePercent(sender.CurrentFileSize(), percentage));
+        };
+    }
+    appender.Extract(kSessionName);
+}
+
+// The first session pass: the settings and the movie into memory, before the window exists.
+bool TfrmMain::CreateParams() {
+    items_.BeginFirstPass();
+    try {
+        RunExtractionPass({.mode = ExtractMode::FirstPass}, false);
+    } catch (const std::exception&) {
+        AbortRun = true;
+        ::PostQuitMessage(static_cast<int>(QuitCode::SessionUnreadable));
+        return false;
+    }
+    std::vector<std::uint8_t>& bytes = items_.SettingsStream.Bytes();
+    while (bytes.size() < EngineSettings::kSize) bytes.resize(bytes.size() + 8, 0);
+    if (bytes.size() < EngineSettings::kSize) {
+        AbortRun = true;
+        ::PostQuitMessage(static_cast<int>(QuitCode::SettingsTooShort));
+        return false;
+    }
+    settings_ = EngineSettings::FromBytes(std::span<const std::uint8_t>(bytes).first(EngineSettings::kSize));
+    if (settings_.TransparentWindow() == 0 || settings_.OpaquePlayer() == 1)
+        Globals().LayeredAvailable = false;
+    return true;
+}
+
+void TfrmMain::FormCreate() {
+    // 1. Lists and slots start empty.
+    SubclassApplicationWindow();
+    items_.AudioFilePath.clear();
+    items_.CursorFilePath.clear();
+
+    // 2. Single instance.
+    const std::string instanceName = settings_.InstanceName();
+    if (settings_.SingleInstance() == 1) {
+        ui::UniqueHandle existing(::OpenMutexW(SYNCHRONIZE, FALSE, AnsiToWide(instanceName).c_str()));
+        if (existing) {
+            StopStart = true;
+            SignalRunningCopy(AnsiToWide(instanceName));
+            return;
+        }
+    }
+
+    // 3, 4. Monitor, position, configuration start, the instance mutex.
+    ChooseMonitor();
+    ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CommandLineC = commandLine_.CommandLineC;
+    const std::wstring mutexName = AnsiToWide(instanceName);
+    InstanceMutex.Reset(::CreateMutexW(nullptr, TRUE, mutexName.empty() ? nullptr : mutexName.c_str()));
+
+    // 5. Password.
+    if (settings_.PasswordRequired() && !RunPasswordPrompt()) {
+        StopStart = true;
+        return;
+    }
+
+    // 6. Pointer, caption.
+    if (settings_.HideCursor() == 1) ::ShowCursor(FALSE);
+    SetCaption(AnsiToWide(settings_.Title()));
+
+    // 7. The movie header.
+    {
+        const std::vector<std::uint8_t>& movie = items_.MovieStream.Bytes();
+        const std::size_t skip = movie.size() > 8 ? 8 : movie.size();
+        ByteViewStream view(movie.data() + skip, movie.size() - skip);
+        MovieHeader_ = ReadMovieHeader(view);
+        MovieFrameRate = vt::MovieFrameRate(MovieHeader_);
+    }
+
+    // 9. The player and its version.
+    if (!CreatePlayer() && !RunPlayerInstallerFallback()) {
+        PlayerControl_.reset();
+        AbortRun = true;
+        ::PostQuitMessage(static_cast<int>(QuitCode::NoUsablePlayer));
+        return;
+    }
+
+    // 10. The player's system calls and drawing.
+    InterceptPlayerImports();
+    InterceptUrlmonImports();
+    InterceptShlwapiImports();
+    InstallDrawingInterception();
+    if (settings_.StayOnTop()) MakeTopmost(Handle());
+
+    // 11 to 13. Where the movie runs, and the runtime folder.
+    ChooseInitialDir();
+
+    // 14, 15. The player in the window, the window's colour.
+    PlayerControl_->SetWMode(L"Transparent");
+    HostPlayerInWindow();
+    std::uint32_t rgb = MovieHeader_.BackgroundRGB;
+    if (Globals().LayeredAvailable && !settings_.OpaquePlayer()) rgb = 0;
+    COLORREF color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    if (settings_.BackgroundColor() != 0x1FFFFFFF) color = settings_.BackgroundColor();
+    SetColor(color);
+    if (!AbortRun) {
+        ProbeBackgroundColor();
+        HookPlayerMessages();
+    }
+
+    // 16, 17. The main extraction.
+    if (!ExtractMainPass()) return;
+
+    // 18 to 20.
+    LoadSatelliteList();
+    LoadPreferences();
+    if (!CommandLineC) {
+        ParseCommandPrefixTable();
+        ::SetEnvironmentVariableW(AnsiToWide(std::string(kAppWindowVariable)).c_str(), nullptr);
+        LoadPlugIns();
+    }
+    UpdateWindowsStartupEntry();
+    if (preferences_.AlwaysOnTop == 1) MakeTopmost(Handle());
+    if (preferences_.Mute == 1) RememberWaveOutVolume();
+    StartHookLibrary();
+
+    // 21. The movie.
+    if (StopStart) return;
+    if (CommandLineC) {
+        ::SetWindowPos(Handle(), nullptr, -32000, -32000, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        StartPlayer();
+    }
+
+    // 22. Quality, transparency, loop and play.
+    const PlayerQualitySetting quality =
+        StartQuality(settings_.Quality(0), settings_.Quality(1), Globals().LayeredAvailable);
+    if (quality.Quality) PlayerControl_->SetQuality(*quality.Quality);
+    if (quality.Quality2) PlayerControl_->SetQuality2(AnsiToWide(*quality.Quality2));
+    ApplyTransparency();
+    if (settings_.LoopMovie()) PlayerControl_->SetLoop(true);
+    if (settings_.PlayAtStart()) PlayerControl_->Play();
+
+    // 23, 24.
+    BeforeShowCommand = vt::BeforeShowCommand(settings_.StartCommands());
+    if (!BeforeShowCommand.empty()) RunBeforeShowCommand(BeforeShowCommand, Handle());
+    SetEngineEnvironment();
+    SetUpDocking();
+    startupDone_ = true;
+    RunPlugInsAfterSetUp();
+}
+
+void TfrmMain::ChooseMonitor() {
+    const Rect primary{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    if (UsesWholeScreen(Globals().Os)) {
+        MonitorRect = ToRect(primary);
+        WorkAreaRect = work;
+        return;
+    }
+    std::vector<MonitorInfo> monitors;
+    ::EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+    const StartupMonitorChoice choice = ChooseStartupMonitor(
+        monitors, commandLine_.MonitorNumber,
+        SettingsMonitorNumber(settings_.MonitorMode(), settings_.UseFirstMonitor(), settings_.MonitorIndex()),
+        primary, FromRect(work));
+    for (const std::string& message : choice.messages) ShowMessage(nullptr, message, settings_.Title());
+    MonitorNumber = choice.MonitorNumber;
+    MonitorRect = ToRect(choice.screen);
+    WorkAreaRect = ToRect(choice.work);
+    if (settings_.MonitorMode() == 2) OpenMirrorWindows();
+}
+
+bool TfrmMain::CreatePlayer() {
+    PlayerControl_ = PlayerControl::Create();
+    if (!PlayerControl_) return false;
+    return (PlayerControl_->FlashVersion() >> 16) >= MovieHeader_.Version;
+}
+
+void TfrmMain::ChooseInitialDir() {
+    bool hasExtraFiles = false;
+    if (InitialDirNeedsScan(settings_.InitialDirMode())) {
+        ::SetCurrentDirectoryW(AnsiToWide(EngineFolder).c_str());
+        items_.HasExtraFiles = false;
+        RunExtractionPass({.mode = ExtractMode::ScanPass}, false);
+        hasExtraFiles = items_.HasExtraFiles;
+    }
+    const InitialDirSource source = vt::ChooseInitialDir(settings_.InitialDirMode(), hasExtraFiles);
+    CreateRuntimeDir();
+    if (source == InitialDirSource::RuntimeFolder) {
+        ::SetCurrentDirectoryW(AnsiToWide(RuntimeDir).c_str());
+        InitialDir = RuntimeDir.substr(0, RuntimeDir.size() - 1);
+    } else {
+        InitialDir = CurrentDirectory();
+    }
+}
+
+void TfrmMain::CreateRuntimeDir() {
+    Win32RuntimeFolderSystem system;
+    const RuntimeFolder folder = CreateRuntimeFolder(system, SystemTempFolder());
+    // The folder's mutex was claimed before the folder was looked at; it marks the folder as taken
+    // from then on, so a copy starting meanwhile neither deletes nor reuses it.
+    RuntimeMutex = system.TakeMutex(folder.MutexName());
+    RuntimeDir = folder.Dir();
+    RuntimeMarkerName = folder.MarkerName();
+    runtimeFolderMade_ = true;
+}
+
+bool TfrmMain::ExtractMainPass() {
+    items_.ClearLists();
+    std::int64_t engineSize = 0;
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (::GetFileAttributesExW(AnsiToWide(EngineFile).c_str(), GetFileExInfoStandard, &data))
+            engineSize = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    }
+    const bool showProgress = settings_.ShowProgress() == 1;
+    progress_ =
+        std::make_unique<TfrmProgress>(AnsiToWide(settings_.Title()), AnsiToWide(settings_.ProgressText()),
+                                       POINT{MonitorRect.left, MonitorRect.top}, MonitorRect);
+    if (showProgress) {
+        progress_->FormShow();
+        if (engineSize < kProgressWaitLimit) PumpMessagesFor(10);
+    }
+    ExtractContext context;
+    context.mode = ExtractMode::MainPass;
+    context.extractPath = RuntimeDir;
+    context.hookLibraryUsed = settings_.BlockTaskSwitch() != 0 || settings_.BlockScreenSaver() != 0;
+    try {
+        RunExtractionPass(std::move(context), showProgress);
+    } catch (...) {
+        progress_.reset();
+        throw;
+    }
+    const bool closed = progress_->Closed();
+    progress_.reset();
+    if (closed) {
+        // The user closed the progress window: nothing more is set up and the engine ends, cleaning up.
+        StopSetUp(0);
+        return false;
+    }
+    return true;
+}
+
+void TfrmMain::StartPlayer() {
+    ConnectCommandDispatcher();
+    ShowSplashScreen();
+    for (const auto& [name, value] : StartMovieVariables(commandLine_.params))
+        PlayerControl_->SetVariable(AnsiToWide(name), AnsiToWide(value));
+
+    // The movie is handed over once; its buffer goes with it.
+    std::vector<std::uint8_t>& movie = items_.MovieStream.Bytes();
+    PlayerControl_->LoadMovie(movie.size() > 8 ? std::span<const std::uint8_t>(movie).subspan(8)
+                                               : std::span<const std::uint8_t>());
+    std::vector<std::uint8_t>().swap(movie);
+
+    const std::uint32_t version = PlayerControl_->FlashVersion();
+    playerVersion6_ = version > 0x5FFFF;
+    playerVersion8_ = version > 0x7FFFF;
+    ProbeBackgroundColor();
+    HandOverToWindowlessDrawing();
+    PlayerControl_->SetMenu(true);
+    PlayerControl_->SetWMode(settings_.OpaquePlayer() ? L"Opaque" : L"Transparent");
+}
+
+void TfrmMain::ShowSplashScreen() {
+    const std::string text = settings_.SplashImage();
+    if (text.empty()) return;
+    const std::string path = RuntimeDir + SplashImageFileName(text);
+    PictureScreen screen{AnsiToWide(path), ScreenWaitSteps(settings_.SplashSeconds()),
+                         [this, &text](HWND window) { RunBeforeShowCommand(text, window); }, Handle()};
+    if (!ShowPictureScreen(screen))
+        ShowMessage(Handle(), SplashImageMissingMessage(path), std::string(kSplashErrorTitle));
+}
+
+void TfrmMain::ShowCreditsScreen() {
+    const std::string text = settings_.CreditsImage();
+    if (text.empty()) return;
+    Hide();
+    const std::string path = RuntimeDir + SplashImageFileName(text);
+    PictureScreen screen{AnsiToWide(path), ScreenWaitSteps(settings_.CreditsSeconds()),
+                         [this, &text](HWND window) { RunBeforeShowCommand(text, window); }, Handle()};
+    if (!ShowPictureScreen(screen))
+        ShowMessage(Handle(), CreditsImageMissingMessage(path), std::string(kCreditsErrorTitle));
+}
+
+void TfrmMain::SetEngineEnvironment() {
+    EngineEnvironmentInputs inputs;
+    inputs.enginePath = EngineFile;
+    inputs.processId = ::GetCurrentProcessId();
+    inputs.mainWindow = reinterpret_cast<std::uintptr_t>(Handle());
+    inputs.initialDir = InitialDir;
+    inputs.movieFileName = items_.MovieFileName;
+    inputs.runtimeDir = RuntimeDir;
+    for (const auto& [name, value] : EngineEnvironmentVariables(inputs))
+        ::SetEnvironmentVariableW(AnsiToWide(name).c_str(), AnsiToWide(value).c_str());
+}
+
+void TfrmMain::LoadPreferences() {
+    try {
+        Win32RegistryStore store;
+        LoadSettingsFromRegistry(store, preferencesKey_, PreferenceRulesFrom(settings_), preferences_);
+    } catch (const std::exception&) {
+        // A value of the wrong type: what was read stays, with the forced choices applied.
+    }
+}
+
+void TfrmMain::SavePreferences() {
+    try {
+        Win32RegistryStore store;
+        SaveSettingsToRegistry2(store, preferencesKey_, preferences_);
+    } catch (const std::exception&) {
+    }
+}
+
+void TfrmMain::FormShow() {
+    if (AbortRun || StopStart || setUpStopped_ || shown_) return;
+    shown_ = true;
+    if (settings_.HideTaskbarButton() == 1) HideTaskbarButton();
+    LoadPreferences();
+    InstallCustomCursor();
+    StoreInMemoryItems();
+    memoryFiles_.StoreMemoryFile("EngineVars.txt", "EnginePresent=1");
+    if (CommandLineC) {
+        Timer1->Start(kTimer1Period);
+        return;
+    }
+    StopMedia();
+    if (preferences_.AudioMute != 1) StartBackgroundAudio();
+    ShowTrayAndDesktopIcons();
+    SizeAndPlaceWindow();
+    SetUpDocking();
+    MapJoystick();
+    Show(SW_SHOW);
+    ::SetForegroundWindow(Handle());
+    windowTimer_->Start(kWindowTimerPeriod);
+    if (settings_.FullScreenPending() == 1 && !::IsIconic(Handle())) {
+        settings_.SetFullScreenPending(0);
+        ::PostMessageW(Handle(), WM_USER + 0x78, 1, 0);
+    }
+    SendStartNotifications();
+}
+
+void TfrmMain::InstallCustomCursor() {
+    const std::string& path = items_.CursorFilePath;
+    if (path.empty()) return;
+    const std::wstring wide = AnsiToWide(path);
+    if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    customCursor_.Reset(
+        static_cast<HCURSOR>(::LoadImageW(nullptr, wide.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE)));
+    if (customCursor_) {
+        ::SetClassLongPtrW(Handle(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(customCursor_.Get()));
+        ::SetCursor(customCursor_.Get());
+    }
+    ::DeleteFileW(wide.c_str());
+}
+
+void TfrmMain::StoreInMemoryItems() {
+    for (std::size_t i = 0; i < items_.InMemoryFileStreams.size() && i < items_.InMemoryFileNames.size();
+         ++i) {
+        const std::vector<std::uint8_t>& bytes = items_.InMemoryFileStreams[i]->Bytes();
+        memoryFiles_.StoreMemoryFile(
+            items_.InMemoryFileNames[i],
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    items_.InMemoryFileStreams.clear();
+    items_.InMemoryFileNames.clear();
+}
+
+// The window at the movie's size in the middle of the monitor's work area, until the border, the
+// caption buttons and the saved placement take over.
+void TfrmMain::SizeAndPlaceWindow() {
+    Size size = MovieFrameSize(MovieHeader_);
+    if (size.width <= 0 || size.height <= 0) size = {550, 400};
+    ApplySkin();
+    SetClientSize(size.width, size.height);
+    CenterOn(WorkAreaRect);
+}
+
+void TfrmMain::FormClose() {
+    if (closing_) return;
+    closing_ = true;
+    if (AbortRun || StopStart) return;
+    LeaveFullScreen();
+    if (!setUpStopped_) {
+        SavePreferences();
+        SaveWindowPlacement();
+    }
+    NotifyPlayerOfClose();
+    if (!setUpStopped_) ShowCreditsScreen();
+}
+
+void TfrmMain::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    InstanceMutex.Reset();
+    UnloadPlugIns();
+    if (AbortRun) return;
+
+    ReleaseDirectDraw();
+    if (settings_.BlockTaskSwitch() == 1) RemoveTaskSwitchHook();
+    StopMedia();
+    ClearMutedMark();
+    FreePlayerBuffers();
+    RemoveTrayIcon();
+    // The player lets go of what it has open before its files are deleted.
+    PlayerControl_.reset();
+
+    RemoveExtractedFiles();
+    StopHookLibrary();
+
+    if (!EngineFolder.empty()) ::SetCurrentDirectoryW(AnsiToWide(EngineFolder).c_str());
+    if (runtimeFolderMade_)
+        ::RemoveDirectoryW(AnsiToWide(RuntimeDir.substr(0, RuntimeDir.size() - 1)).c_str());
+    RuntimeMutex.Reset();
+    items_.FrameSchemeStream.reset();
+}
+
+void TfrmMain::RemoveExtractedFiles() {
+    for (const std::string& path : items_.ExtractedFiles) {
+        PumpMessagesFor(0);
+        ::DeleteFileW(AnsiToWide(path).c_str());
+    }
+    RemoveWToolsFiles();
+    if (runtimeFolderMade_) {
+        for (const std::string& folder : TagFolderRemovalOrder(RuntimeDir, items_.CreatedSubfolders))
+            ::RemoveDirectoryW(AnsiToWide(folder).c_str());
+    }
+    items_.ClearLists();
+}
+
+bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    static constexpr ui::MessageEntry<TfrmMain> kMessages[] = {
+        {WM_CLOSE, &TfrmMain::OnClose},
+        {WM_DESTROY, &TfrmMain::OnDestroy},
+        {WM_TIMER, &TfrmMain::OnTimer},
+    };
+    return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
+           Form::HandleMessage(message, wParam, lParam, result);
+}
+
+LRESULT TfrmMain::OnClose(UINT, WPARAM, LPARAM) {
+    FormClose();
+    ::DestroyWindow(Handle());
+    return 0;
+}
+
+LRESULT TfrmMain::OnDestroy(UINT, WPARAM, LPARAM) {
+    windowTimer_->Stop();
+    Timer1->Stop();
+    ::PostQuitMessage(0);
+    return 0;
+}
+
+LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (wParam == kWindowTimerId) {
+        WindowTimerTimer();
+    } else if (wParam == kTimer1Id) {
+        Timer1Timer();
+    } else {
+        return DefaultProcedure(message, wParam, lParam);
+    }
+    return 0;
+}
+
+void TfrmMain::WindowTimerTimer() {
+    RunMovementStep();
+}
+
+// Configuration start: the setup dialog opens in place of the window, and closing it ends the engine.
+void TfrmMain::Timer1Timer() {
+    Timer1->Stop();
+    OpenSetupDialog();
+    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+} // namespace vt

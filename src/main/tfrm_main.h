@@ -1,0 +1,168 @@
+#pragma once
+
+#include "commands/memory_file_table.h"
+#include "config/engine_settings.h"
+#include "config/preferences.h"
+#include "engine/command_line.h"
+#include "engine/progress_window.h"
+#include "player/movie_header.h"
+#include "player/player_control.h"
+#include "session/exe_appender.h"
+#include "session/session_items.h"
+#include "ui/form.h"
+#include "ui/picture.h"
+#include "ui/timer.h"
+#include "ui/unique_handle.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+// The main window: it hosts the player and owns the settings, the session's items, the in-memory
+// files, the runtime folder and the timers for the whole run.
+class TfrmMain : public ui::Form {
+public:
+    static constexpr const wchar_t* kClassName = L"W_Vantrope main";
+    static constexpr UINT_PTR kWindowTimerId = 1231;
+    static constexpr UINT kWindowTimerPeriod = 40;
+    static constexpr UINT_PTR kTimer1Id = 1;
+    static constexpr UINT kTimer1Period = 333;
+
+    explicit TfrmMain(CommandLine commandLine);
+    ~TfrmMain() override;
+
+    // Prepares the window (CreateParams), creates it and runs FormCreate. Start-up failures set the
+    // flags below and post the quit message with their code; nothing is thrown.
+    void CreateForm();
+
+    void FormShow();
+    void FormClose();
+    void FormDestroy();
+
+    bool StopStart = false;
+    bool AbortRun = false;
+    bool CommandLineC = false;
+
+    const EngineSettings& Settings() const { return settings_; }
+    const UserPreferences& Preferences() const { return preferences_; }
+
+protected:
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnHandlerException() noexcept override {}
+
+private:
+    // Creation and the form's events.
+    bool CreateParams();
+    void FormCreate();
+    void ChooseMonitor();
+    bool CreatePlayer();
+    void ChooseInitialDir();
+    void CreateRuntimeDir();
+    bool ExtractMainPass();
+    void StartPlayer();
+    void ShowSplashScreen();
+    void ShowCreditsScreen();
+    void SetEngineEnvironment();
+    void InstallCustomCursor();
+    void StoreInMemoryItems();
+    void SizeAndPlaceWindow();
+    void RemoveExtractedFiles();
+    void RunExtractionPass(ExtractContext context, bool withProgress);
+    void LoadPreferences();
+    void SavePreferences();
+    // Ends a start-up that cannot go on although the window exists: FormShow does nothing, FormDestroy
+    // still cleans up, and the message loop ends with code.
+    void StopSetUp(int code);
+
+    // Message handlers.
+    LRESULT OnClose(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam);
+    void WindowTimerTimer();
+    void Timer1Timer();
+
+    // The steps of parts of the engine that are not built yet. Each is called where the start-up or
+    // shutdown order needs it and does nothing (or the least that keeps the run sound) until filled in.
+    void SubclassApplicationWindow();
+    bool RunPasswordPrompt();
+    void OpenMirrorWindows();
+    bool RunPlayerInstallerFallback();
+    void InterceptPlayerImports();
+    void InterceptUrlmonImports();
+    void InterceptShlwapiImports();
+    void InstallDrawingInterception();
+    void HostPlayerInWindow();
+    void ProbeBackgroundColor();
+    void HookPlayerMessages();
+    void LoadSatelliteList();
+    void ParseCommandPrefixTable();
+    void LoadPlugIns();
+    void UpdateWindowsStartupEntry();
+    void RememberWaveOutVolume();
+    void StartHookLibrary();
+    void ConnectCommandDispatcher();
+    void RunBeforeShowCommand(const std::string& command, HWND window);
+    void HandOverToWindowlessDrawing();
+    void ApplyTransparency();
+    void SetUpDocking();
+    void RunPlugInsAfterSetUp();
+    void HideTaskbarButton();
+    void StartBackgroundAudio();
+    void ShowTrayAndDesktopIcons();
+    void ApplySkin();
+    void MapJoystick();
+    void SendStartNotifications();
+    void LeaveFullScreen();
+    void SaveWindowPlacement();
+    void NotifyPlayerOfClose();
+    void OpenSetupDialog();
+    void UnloadPlugIns();
+    void ReleaseDirectDraw();
+    void RemoveTaskSwitchHook();
+    void StopMedia();
+    void ClearMutedMark();
+    void FreePlayerBuffers();
+    void RemoveTrayIcon();
+    void RemoveWToolsFiles();
+    void StopHookLibrary();
+    void RunMovementStep();
+
+    CommandLine commandLine_;
+    EngineSettings settings_;
+    SessionItems items_;
+    MemoryFileTable memoryFiles_;
+    UserPreferences preferences_;
+    std::unique_ptr<PlayerControl> PlayerControl_;
+    std::unique_ptr<TfrmProgress> progress_;
+    std::unique_ptr<ui::WindowClass> class_;
+    ui::UniqueHandle InstanceMutex;
+    ui::UniqueHandle RuntimeMutex;
+    ui::UniqueCursor customCursor_;
+    std::unique_ptr<ui::Timer> windowTimer_;
+    std::unique_ptr<ui::Timer> Timer1;
+
+    MovieHeader MovieHeader_;
+    float MovieFrameRate = 12.0f;
+    int MonitorNumber = -1;
+    RECT MonitorRect{};
+    RECT WorkAreaRect{};
+    std::string EngineFile;
+    std::string EngineFolder;
+    std::string RuntimeDir; // with a trailing "\"
+    std::string RuntimeMarkerName;
+    std::string InitialDir;
+    std::string BeforeShowCommand;
+    std::string preferencesKey_;
+    bool playerVersion6_ = false;
+    bool playerVersion8_ = false;
+    bool setUpStopped_ = false;
+    bool runtimeFolderMade_ = false;
+    bool startupDone_ = false;
+    bool closing_ = false;
+    bool destroyed_ = false;
+    bool shown_ = false;
+};
+
+} // namespace vt

@@ -1,0 +1,87 @@
+// Steps of the start-up, the run and the shutdown that belong to parts of the engine not written yet.
+// Each is called at its place in the order; each is filled in when its part is written.
+
+#include "main/tfrm_main.h"
+
+namespace vt {
+
+// The application window's menu filter used while the full-screen drawing path runs; filled in later.
+void TfrmMain::SubclassApplicationWindow() {}
+
+// Until the prompt exists a locked product does not start: refusing is the only answer that does not
+// open what the password protects.
+bool TfrmMain::RunPasswordPrompt() {
+    return false;
+}
+
+// Mirror windows on the other monitors; filled in later.
+void TfrmMain::OpenMirrorWindows() {}
+
+// Installing the player from the session's installer; filled in later. Until then there is no second
+// chance for a missing or too old player.
+bool TfrmMain::RunPlayerInstallerFallback() {
+    return false;
+}
+
+// Redirection of the player module's, urlmon's and shlwapi's imports; filled in later.
+void TfrmMain::InterceptPlayerImports() {}
+void TfrmMain::InterceptUrlmonImports() {}
+void TfrmMain::InterceptShlwapiImports() {}
+// The drawing interception of the windowless player; filled in later.
+void TfrmMain::InstallDrawingInterception() {}
+
+// The windowless container site, the parent, the pop-up menu and the capture bitmap; filled in later.
+void TfrmMain::HostPlayerInWindow() {}
+// Drawing the player into the capture bitmap to learn the colour it really paints; filled in later.
+void TfrmMain::ProbeBackgroundColor() {}
+// The player's message filter and the main window procedure's input forwarding; filled in later.
+void TfrmMain::HookPlayerMessages() {}
+
+// Satellite programs named by the "wtools.ini" files; filled in later.
+void TfrmMain::LoadSatelliteList() {}
+// The command prefixes handed to plug-ins, and the plug-ins themselves; filled in later.
+void TfrmMain::ParseCommandPrefixTable() {}
+void TfrmMain::LoadPlugIns() {}
+void TfrmMain::RunPlugInsAfterSetUp() {}
+void TfrmMain::UnloadPlugIns() {}
+// The start-up entry from the preference; filled in later.
+void TfrmMain::UpdateWindowsStartupEntry() {}
+// The wave-out volume kept while muted; filled in later.
+void TfrmMain::RememberWaveOutVolume() {}
+void TfrmMain::ClearMutedMark() {}
+// The input hook library; filled in later.
+void TfrmMain::StartHookLibrary() {}
+void TfrmMain::StopHookLibrary() {}
+void TfrmMain::RemoveTaskSwitchHook() {}
+
+// The FSCommand dispatcher; filled in later.
+void TfrmMain::ConnectCommandDispatcher() {}
+// Commands run before the window shows (a program or a plug-in named by the first word); filled in later.
+void TfrmMain::RunBeforeShowCommand(const std::string&, HWND) {}
+// Handing the player over to windowless drawing, and transparency and shape; filled in later.
+void TfrmMain::HandOverToWindowlessDrawing() {}
+void TfrmMain::ApplyTransparency() {}
+void TfrmMain::FreePlayerBuffers() {}
+void TfrmMain::ReleaseDirectDraw() {}
+
+// Window states, skin, tray, audio, joystick and notifications; filled in later.
+void TfrmMain::SetUpDocking() {}
+void TfrmMain::HideTaskbarButton() {}
+void TfrmMain::StartBackgroundAudio() {}
+void TfrmMain::StopMedia() {}
+void TfrmMain::ShowTrayAndDesktopIcons() {}
+void TfrmMain::RemoveTrayIcon() {}
+void TfrmMain::ApplySkin() {}
+void TfrmMain::MapJoystick() {}
+void TfrmMain::SendStartNotifications() {}
+void TfrmMain::LeaveFullScreen() {}
+void TfrmMain::SaveWindowPlacement() {}
+void TfrmMain::NotifyPlayerOfClose() {}
+void TfrmMain::RunMovementStep() {}
+void TfrmMain::RemoveWToolsFiles() {}
+
+// The setup dialog of a configuration start; filled in later. Until then it closes at once, and with
+// it the engine.
+void TfrmMain::OpenSetupDialog() {}
+
+} // namespace vt

@@ -1,0 +1,204 @@
+#include "tests/win/support/file_access.h"
+#include "tests/win/support/polling.h"
+#include "tests/win/support/process.h"
+#include "tests/win/support/projector.h"
+#include "tests/win/support/runtime_folders.h"
+#include "tests/win/support/wide_text.h"
+#include "tests/win/support/window_finder.h"
+#include "tools/swf/movie_writer.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace vt::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Under Wine on a loaded machine a start can take many seconds.
+constexpr auto kTimeout = 60s;
+constexpr const wchar_t* kMainClass = L"W_Vantrope main";
+
+std::vector<std::uint8_t> Movie(int version) {
+    return swf::MovieWriter(version, 320 * 20, 200 * 20, 12)
+        .SetBackgroundColor(0x20, 0x40, 0x60)
+        .ShowFrame()
+        .Finish();
+}
+
+SessionItem Item(std::string name, std::string tag, std::string text) {
+    return {std::move(name), "", std::move(tag), std::vector<std::uint8_t>(text.begin(), text.end())};
+}
+
+PackRequest Request(const std::string& title, std::vector<SessionItem> items = {}) {
+    PackRequest request;
+    request.movie = Movie(9);
+    request.settings.SetByName("Title", title);
+    request.settings.SetByName("BackgroundColor", 0x1FFFFFFF);
+    request.items = std::move(items);
+    return request;
+}
+
+// Every file below folder, as paths relative to it with "/" between levels, sorted.
+std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (entry.is_regular_file())
+            files.push_back(entry.path().lexically_relative(folder).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::optional<WindowInfo> WaitForMain(const Process& process, const std::string& title) {
+    return WaitForWindow(process, {.className = kMainClass, .caption = Widen(title), .visibleOnly = true},
+                         kTimeout);
+}
+
+// Asks the engine to close as the user would and waits for it to end.
+std::optional<DWORD> CloseAndWait(Process& process, HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return process.WaitOrKill(kTimeout);
+}
+
+TEST(EngineStart, NoSessionEndsWithCodeTwo) {
+    LaunchOptions options;
+    options.program = DefaultEnginePath();
+    Process process = Process::Start(options);
+    EXPECT_EQ(process.WaitOrKill(kTimeout), 2u);
+}
+
+TEST(EngineStart, PlayerOlderThanTheMovieEndsWithCodeThreeAndNoRuntimeFolder) {
+    Projector projector(Request("Too old"));
+    LaunchOptions options = projector.Options();
+    options.environment.emplace_back(L"STANDIN_FLASH_VERSION", L"0x00010000");
+    Process process = Process::Start(options);
+    EXPECT_EQ(process.WaitOrKill(kTimeout), 3u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+}
+
+TEST(EngineStart, ShowsTheTitleAndRemovesWhatItExtractedExceptItemsWithoutTag) {
+    Projector projector(
+        Request("Vantrope start",
+                {Item("Logo.PNG", "images\\big", "picture"), Item("notes.txt", "images\\big", "notes"),
+                 Item("data.txt", "stuff", "data"), Item("Keep.TXT", "", "kept")}));
+    Process process = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(process, "Vantrope start");
+    ASSERT_TRUE(window) << "no main window";
+
+    std::vector<std::filesystem::path> folders = projector.RuntimeFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].filename(), L"Wdx_Rt");
+    EXPECT_EQ(FilesBelow(folders[0]), (std::vector<std::string>{"images/big/logo.png", "images/big/notes.txt",
+                                                                "keep.txt", "stuff/data.txt"}));
+    EXPECT_EQ(ReadFileBytes(folders[0] / L"images" / L"big" / L"logo.png"), "picture");
+
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+    EXPECT_EQ(FilesBelow(folders[0]), (std::vector<std::string>{"keep.txt"}));
+    EXPECT_FALSE(std::filesystem::exists(folders[0] / L"images"));
+    EXPECT_FALSE(std::filesystem::exists(folders[0] / L"stuff"));
+}
+
+TEST(EngineStart, RuntimeFolderGoesWhenNothingIsLeftInIt) {
+    Projector projector(Request("Clean exit", {Item("a.txt", "sub", "a")}));
+    Process process = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(process, "Clean exit");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(projector.RuntimeFolders().size(), 1u);
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+}
+
+TEST(EngineStart, MovieGetsTheParametersAndIsLoaded) {
+    Projector projector(Request("Parameters"));
+    const std::filesystem::path trace = projector.Folder() / L"trace.txt";
+    LaunchOptions options = projector.Options({L"a", L"b c"});
+    options.environment.emplace_back(L"STANDIN_FLASH_TRACE", trace.wstring());
+    Process process = Process::Start(options);
+    std::optional<WindowInfo> window = WaitForMain(process, "Parameters");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+
+    const std::vector<std::string> lines = ReadLines(trace);
+    auto position = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    const auto size = static_cast<std::ptrdiff_t>(lines.size());
+    EXPECT_LT(position("setvar\tWendrixVantropePresent\t1"), size);
+    EXPECT_LT(position("setvar\tParam1\ta"), size);
+    EXPECT_LT(position("setvar\tParam2\tb c"), size);
+    EXPECT_LT(position("setvar\tParamCount\t2"), size);
+    // The variables come before the movie, so its first frame sees them.
+    const std::string load = "load\t" + std::to_string(Movie(9).size());
+    EXPECT_LT(position("setvar\tParamCount\t2"), position(load));
+    EXPECT_LT(position(load), size);
+}
+
+TEST(EngineStart, SecondCopyWithoutSingleInstanceTakesTheNextFolder) {
+    Projector projector(Request("Two copies"));
+    Process first = projector.Start();
+    std::optional<WindowInfo> firstWindow = WaitForMain(first, "Two copies");
+    ASSERT_TRUE(firstWindow);
+    Process second = projector.Start();
+    std::optional<WindowInfo> secondWindow = WaitForMain(second, "Two copies");
+    ASSERT_TRUE(secondWindow);
+
+    std::vector<std::wstring> names;
+    for (const auto& folder : projector.RuntimeFolders()) names.push_back(folder.filename().wstring());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Wdx_Rt", L"Wdx_Rt1"}));
+
+    EXPECT_EQ(CloseAndWait(second, secondWindow->handle), 0u);
+    EXPECT_EQ(CloseAndWait(first, firstWindow->handle), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+}
+
+TEST(EngineStart, SecondCopyWithSingleInstanceRestoresTheFirstAndEnds) {
+    PackRequest request = Request("Single");
+    request.settings.SetByName("SingleInstance", 1);
+    request.settings.SetByName("InstanceName", "vt-single-" + std::to_string(GetCurrentProcessId()));
+    Projector projector(request);
+    Process first = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(first, "Single");
+    ASSERT_TRUE(window);
+    ShowWindow(window->handle, SW_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(window->handle) != FALSE; }, kTimeout));
+
+    Process second = projector.Start();
+    EXPECT_EQ(second.WaitOrKill(kTimeout), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(window->handle) == FALSE; }, kTimeout)) << "not restored";
+    EXPECT_EQ(projector.RuntimeFolders().size(), 1u);
+    EXPECT_EQ(CloseAndWait(first, window->handle), 0u);
+}
+
+TEST(EngineStart, StaleFolderIsReplacedUnlessAFileInItIsInUse) {
+    Projector projector(Request("Stale"));
+    const std::filesystem::path stale = projector.TempRoot() / L"Wdx_Rt";
+    std::filesystem::create_directories(stale / L"deep");
+    WriteFileBytes(stale / L"deep" / L"old.txt", "old");
+    {
+        Process process = projector.Start();
+        std::optional<WindowInfo> window = WaitForMain(process, "Stale");
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(FilesBelow(stale).empty()) << "the stale folder was not made again";
+        EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+    }
+
+    std::filesystem::create_directories(stale);
+    WriteFileBytes(stale / L"busy.txt", "busy");
+    ui::UniqueHandle busy(CreateFileW((stale / L"busy.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(busy);
+    Process process = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(process, "Stale");
+    ASSERT_TRUE(window);
+    std::vector<std::wstring> names;
+    for (const auto& folder : projector.RuntimeFolders()) names.push_back(folder.filename().wstring());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Wdx_Rt", L"Wdx_Rt1"}));
+    EXPECT_EQ(FilesBelow(stale), (std::vector<std::string>{"busy.txt"}));
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+}
+
+} // namespace
+} // namespace vt::e2e
