@@ -99,8 +99,8 @@ PlayerTypeInfo BuildPlayerTypeInfo() {
     library->SetVersion(1, 0);
     library->SetLcid(LOCALE_NEUTRAL);
 
-    auto events = NewDispinterface(*library, L"_IShockwaveFlashEvents", kPlayerEventsIid, *base);
-    auto dispatch = NewDispinterface(*library, L"IShockwaveFlash", kPlayerIid, *base);
+    auto events = NewDispinterface(*library, L"StandinPlayerEvents", kPlayerEventsIid, *base);
+    auto dispatch = NewDispinterface(*library, L"StandinPlayerDispatch", kPlayerIid, *base);
     if (!events || !dispatch) return built;
     std::vector<ELEMDESC> texts = {Parameter(VT_BSTR), Parameter(VT_BSTR)};
     std::wstring fs = L"FSCommand", command = L"command", args = L"args";

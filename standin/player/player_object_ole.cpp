@@ -13,7 +13,7 @@ namespace standin {
 
 namespace {
 
-constexpr wchar_t kUserType[] = L"Shockwave Flash Object";
+constexpr wchar_t kUserType[] = L"Shockwave Flash stand-in player";
 
 bool RegisterWindowClass(WNDPROC procedure) {
     WNDCLASSEXW existing = {};

@@ -63,14 +63,14 @@ extern "C" HRESULT WINAPI DllRegisterServer() {
             const wchar_t* name;
             std::wstring value;
         } values[] = {
-            {clsidKey, L"", L"Shockwave Flash Object"},
+            {clsidKey, L"", L"Shockwave Flash stand-in player"},
             {clsidKey + L"\\InprocServer32", L"", module},
             {clsidKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
             {clsidKey + L"\\ProgID", L"", progId},
             {clsidKey + L"\\VersionIndependentProgID", L"", progId},
             {clsidKey + L"\\Control", L"", L""},
             {clsidKey + L"\\MiscStatus", L"", L"0"},
-            {progId, L"", L"Shockwave Flash Object"},
+            {progId, L"", L"Shockwave Flash stand-in player"},
             {progId + L"\\CLSID", L"", kPlayerClsidText},
         };
         for (const auto& v : values)
