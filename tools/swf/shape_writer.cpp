@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
@@ -27,6 +28,14 @@ void WriteCount(std::vector<std::uint8_t>& out, std::size_t count, int shapeVers
         out.push_back(static_cast<std::uint8_t>(count));
         out.push_back(static_cast<std::uint8_t>(count >> 8));
     }
+}
+
+// Edge records hold their deltas in at most 17 bits (a 4-bit count plus 2).
+int EdgeBits(std::initializer_list<std::int32_t> deltas) {
+    int n = 2;
+    for (const auto d : deltas) n = std::max(n, SignedBits(d));
+    if (n > 17) throw std::length_error("edge longer than an edge record can hold; split it");
+    return n;
 }
 
 } // namespace
@@ -203,7 +212,7 @@ std::vector<std::uint8_t> ShapeWriter::Body(std::uint16_t id, int shapeVersion) 
         } else if (r.kind == Record::Kind::Line) {
             bits->Bit(true);
             bits->Bit(true);
-            const int n = std::max({SignedBits(r.dx), SignedBits(r.dy), 2});
+            const int n = EdgeBits({r.dx, r.dy});
             bits->Unsigned(static_cast<std::uint32_t>(n - 2), 4);
             if (r.dx != 0 && r.dy != 0) {
                 bits->Bit(true);
@@ -218,8 +227,7 @@ std::vector<std::uint8_t> ShapeWriter::Body(std::uint16_t id, int shapeVersion) 
         } else {
             bits->Bit(true);
             bits->Bit(false);
-            const int n =
-                std::max({SignedBits(r.dx), SignedBits(r.dy), SignedBits(r.ax), SignedBits(r.ay), 2});
+            const int n = EdgeBits({r.dx, r.dy, r.ax, r.ay});
             bits->Unsigned(static_cast<std::uint32_t>(n - 2), 4);
             bits->Signed(r.dx, n);
             bits->Signed(r.dy, n);

@@ -223,9 +223,9 @@ TEST(Render, DegenerateBoundsAndSurfacesPaintNothing) {
 TEST(Render, HugeCoordinatesAreClippedSafely) {
     ShapeWriter s;
     const int red = s.AddSolidFill({255, 0, 0});
-    s.MoveTo(-1000000000, -1000000000).SetFill1(red).SetLine(s.AddLineStyle(65535, {0, 0, 0}));
-    s.CurveTo(1000000000, -1000000000, 1000000000, 1000000000).LineTo(-1000000000, 1000000000);
-    s.LineTo(-1000000000, -1000000000);
+    s.MoveTo(-30000, -30000).SetFill1(red).SetLine(s.AddLineStyle(65535, {0, 0, 0}));
+    s.CurveTo(30000, -30000, 30000, 30000).LineTo(-30000, 30000);
+    s.LineTo(-30000, -30000);
     vt::swf::Matrix big;
     big.scaleX = big.scaleY = 30000;
     MovieWriter w(8, 2000, 1000, 12);

@@ -170,4 +170,12 @@ TEST(MovieWriter, RawTagsUseTheLongFormWhenAsked) {
     EXPECT_NE(reports[0].find("200"), std::string::npos);
 }
 
+TEST(ShapeWriter, RefusesEdgesTooLongForARecord) {
+    ShapeWriter s;
+    s.MoveTo(0, 0).LineTo(65535, 0);
+    EXPECT_NO_THROW(s.Body(1, 1));
+    s.LineTo(0, 0).LineTo(70000, 0);
+    EXPECT_THROW(s.Body(1, 1), std::length_error);
+}
+
 } // namespace
