@@ -28,11 +28,14 @@ struct RenderOptions {
     ScaleMode scale = ScaleMode::ShowAll;    // NoScale: 1 twip = 1/20 px, stage centred in bounds
     bool transparent = false;                // no background
     std::optional<std::uint32_t> background; // 0x00RRGGBB overriding the movie's own
-    std::optional<PixelRect> viewTwips;      // zoomed view of the stage; none = whole stage
+    // Zoomed view of the stage; none = whole stage. ShowAll fits it to the bounds; NoScale magnifies
+    // by how much smaller than the stage it is, around its centre.
+    std::optional<PixelRect> viewTwips;
 };
 
 // What the runtime asks of the control around it. Callbacks may call back into the Runtime
-// (SetVariable, GetVariable, Play, Stop, GotoFrame, ...), but not Load.
+// (SetVariable, GetVariable, Play, Stop, GotoFrame, ...); a Load from a callback ends the scripts
+// of the movie it replaces.
 class RuntimeHost {
 public:
     virtual ~RuntimeHost() = default;
