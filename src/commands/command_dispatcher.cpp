@@ -11,8 +11,6 @@ namespace vt {
 
 namespace {
 
-constexpr std::uint32_t kEscapingPlayerVersion = 0x60000;
-
 // Checked in this order; the first two are the waiting forms.
 constexpr std::array<std::pair<std::string_view, std::size_t>, 4> kPrefixes = {
     {{"wcommandw:", 10}, {"ww:", 3}, {"wcommand:", 9}, {"w:", 2}}};
@@ -36,7 +34,7 @@ const CommandDispatcher::Entry CommandDispatcher::kMainTable[] = {
     {"checkmenuitems", "", Reads::Received, &CommandDispatcher::CheckMenuItems},
     {"uncheckmenuitems", "", Reads::Received, &CommandDispatcher::UncheckMenuItems},
     {"renmenuitem", "", Reads::Received, &CommandDispatcher::RenMenuItem},
-    {"morpheus", "", Reads::Received, nullptr}, // re-dispatches; see RunMainTable
+    {"morpheus", "", Reads::Received, nullptr, {}, {}, {}, false, true},
     {"fas.win.clicktomove", "quorlith.dragwindow", Reads::Working, &CommandDispatcher::ClickToMove},
     {"fas.win.setrect", "quorlith.setrect", Reads::Working, &CommandDispatcher::SetRect},
     {"fas.win.setwh", "quorlith.setsize", Reads::Working, &CommandDispatcher::SetSize},
@@ -56,10 +54,10 @@ const CommandDispatcher::Entry CommandDispatcher::kMainTable[] = {
     {"allowscale", "", Reads::Received, &CommandDispatcher::AllowScale},
     {"togglefullscreen", "", Reads::Nothing, &CommandDispatcher::ToggleFullScreen},
     {"quit", "", Reads::Nothing, &CommandDispatcher::Quit},
-    {"joystick1disabled", "", Reads::Nothing, &CommandDispatcher::Joystick1Disabled},
-    {"joystick2disabled", "", Reads::Nothing, &CommandDispatcher::Joystick2Disabled},
-    {"joystick1enabled", "", Reads::Nothing, &CommandDispatcher::Joystick1Enabled},
-    {"joystick2enabled", "", Reads::Nothing, &CommandDispatcher::Joystick2Enabled},
+    {"joystick1disabled", "", Reads::Nothing, nullptr, {}, {}, &CommandState::Joystick1Disabled, true},
+    {"joystick2disabled", "", Reads::Nothing, nullptr, {}, {}, &CommandState::Joystick2Disabled, true},
+    {"joystick1enabled", "", Reads::Nothing, nullptr, {}, {}, &CommandState::Joystick1Disabled, false},
+    {"joystick2enabled", "", Reads::Nothing, nullptr, {}, {}, &CommandState::Joystick2Disabled, false},
     {"balloon", "", Reads::Working, &CommandDispatcher::Balloon},
     {"getdesktoprectangle", "", Reads::Working, &CommandDispatcher::GetDesktopRectangle},
     {"getworkarea", "", Reads::Working, &CommandDispatcher::GetWorkArea},
@@ -72,16 +70,16 @@ const CommandDispatcher::Entry CommandDispatcher::kMainTable[] = {
     {"setup", "", Reads::Nothing, &CommandDispatcher::Setup},
     {"minimize", "", Reads::Nothing, &CommandDispatcher::Minimize},
     {"restore", "", Reads::Nothing, &CommandDispatcher::Restore},
-    {"setdragnotification", "", Reads::Working, &CommandDispatcher::SetDragNotification},
-    {"setdragnotificationkey", "", Reads::Working, &CommandDispatcher::SetDragNotificationKey},
-    {"setwidthnotification", "", Reads::Working, &CommandDispatcher::SetWidthNotification},
-    {"setheightnotification", "", Reads::Working, &CommandDispatcher::SetHeightNotification},
-    {"setresizenotificationkey", "", Reads::Working, &CommandDispatcher::SetResizeNotificationKey},
-    {"setdocknotification", "", Reads::Working, &CommandDispatcher::SetDockNotification},
-    {"setdocknotificationkey", "", Reads::Working, &CommandDispatcher::SetDockNotificationKey},
-    {"setmovenotificationhorizontal", "", Reads::Working, &CommandDispatcher::SetMoveNotificationHorizontal},
-    {"setmovenotificationvertical", "", Reads::Working, &CommandDispatcher::SetMoveNotificationVertical},
-    {"setmovenotificationkey", "", Reads::Working, &CommandDispatcher::SetMoveNotificationKey},
+    {"setdragnotification", "", Reads::Working, nullptr, &CommandState::DragNotificationVar},
+    {"setdragnotificationkey", "", Reads::Working, nullptr, {}, &CommandState::DragNotificationKey},
+    {"setwidthnotification", "", Reads::Working, nullptr, &CommandState::WidthNotificationVar},
+    {"setheightnotification", "", Reads::Working, nullptr, &CommandState::HeightNotificationVar},
+    {"setresizenotificationkey", "", Reads::Working, nullptr, {}, &CommandState::ResizeNotificationKey},
+    {"setdocknotification", "", Reads::Working, nullptr, &CommandState::DockNotificationVar},
+    {"setdocknotificationkey", "", Reads::Working, nullptr, {}, &CommandState::DockNotificationKey},
+    {"setmovenotificationhorizontal", "", Reads::Working, nullptr, &CommandState::MoveNotificationHorizontalVar},
+    {"setmovenotificationvertical", "", Reads::Working, nullptr, &CommandState::MoveNotificationVerticalVar},
+    {"setmovenotificationkey", "", Reads::Working, nullptr, {}, &CommandState::MoveNotificationKey},
     {"setmenunotification", "", Reads::Working, &CommandDispatcher::SetMenuNotification},
 };
 // clang-format on
@@ -169,7 +167,7 @@ void CommandDispatcher::RunMainTable(std::string command, const std::string& rec
     std::string working = received;
     for (const Entry& entry : kMainTable) {
         if (command != entry.name && (entry.alias.empty() || command != entry.alias)) continue;
-        if (!entry.run) {
+        if (entry.redispatches) {
             // morpheus: "command arguments" becomes the command for the entries below this one.
             std::size_t space = received.find(' ');
             if (space == std::string::npos) {
@@ -184,7 +182,10 @@ void CommandDispatcher::RunMainTable(std::string command, const std::string& rec
         std::string_view args;
         if (entry.reads == Reads::Received) args = received;
         if (entry.reads == Reads::Working) args = working;
-        (this->*entry.run)(args);
+        if (entry.run) (this->*entry.run)(args);
+        if (entry.text) state_.*entry.text = args;
+        if (entry.key) SetKeyCode(state_.*entry.key, args);
+        if (entry.flag) state_.*entry.flag = entry.flagValue;
         return;
     }
 }
@@ -453,19 +454,6 @@ void CommandDispatcher::ToggleFullScreen(std::string_view) {
 void CommandDispatcher::Quit(std::string_view) {
     target_.CloseMainForm();
 }
-void CommandDispatcher::Joystick1Disabled(std::string_view) {
-    state_.Joystick1Disabled = true;
-}
-void CommandDispatcher::Joystick2Disabled(std::string_view) {
-    state_.Joystick2Disabled = true;
-}
-void CommandDispatcher::Joystick1Enabled(std::string_view) {
-    state_.Joystick1Disabled = false;
-}
-void CommandDispatcher::Joystick2Enabled(std::string_view) {
-    state_.Joystick2Disabled = false;
-}
-
 void CommandDispatcher::Balloon(std::string_view args) {
     target_.ShowBalloon(MakeBalloonRecord(args));
 }
@@ -524,37 +512,6 @@ void CommandDispatcher::Minimize(std::string_view) {
 }
 void CommandDispatcher::Restore(std::string_view) {
     target_.RestoreApplication();
-}
-
-void CommandDispatcher::SetDragNotification(std::string_view args) {
-    state_.DragNotificationVar = args;
-}
-void CommandDispatcher::SetDragNotificationKey(std::string_view args) {
-    SetKeyCode(state_.DragNotificationKey, args);
-}
-void CommandDispatcher::SetWidthNotification(std::string_view args) {
-    state_.WidthNotificationVar = args;
-}
-void CommandDispatcher::SetHeightNotification(std::string_view args) {
-    state_.HeightNotificationVar = args;
-}
-void CommandDispatcher::SetResizeNotificationKey(std::string_view args) {
-    SetKeyCode(state_.ResizeNotificationKey, args);
-}
-void CommandDispatcher::SetDockNotification(std::string_view args) {
-    state_.DockNotificationVar = args;
-}
-void CommandDispatcher::SetDockNotificationKey(std::string_view args) {
-    SetKeyCode(state_.DockNotificationKey, args);
-}
-void CommandDispatcher::SetMoveNotificationHorizontal(std::string_view args) {
-    state_.MoveNotificationHorizontalVar = args;
-}
-void CommandDispatcher::SetMoveNotificationVertical(std::string_view args) {
-    state_.MoveNotificationVerticalVar = args;
-}
-void CommandDispatcher::SetMoveNotificationKey(std::string_view args) {
-    SetKeyCode(state_.MoveNotificationKey, args);
 }
 
 void CommandDispatcher::SetMenuNotification(std::string_view args) {

@@ -47,11 +47,17 @@ public:
 
 private:
     enum class Reads { Received, Working, Nothing };
+    // An entry runs a handler, or stores its argument text or key code in a field, or sets a flag.
     struct Entry {
         std::string_view name;
         std::string_view alias;
         Reads reads;
         void (CommandDispatcher::*run)(std::string_view args);
+        std::string CommandState::*text = nullptr;
+        std::int32_t CommandState::*key = nullptr;
+        bool CommandState::*flag = nullptr;
+        bool flagValue = false;
+        bool redispatches = false; // morpheus
     };
     static const Entry kMainTable[];
 
@@ -91,10 +97,6 @@ private:
     void AllowScale(std::string_view args);
     void ToggleFullScreen(std::string_view args);
     void Quit(std::string_view args);
-    void Joystick1Disabled(std::string_view args);
-    void Joystick2Disabled(std::string_view args);
-    void Joystick1Enabled(std::string_view args);
-    void Joystick2Enabled(std::string_view args);
     void Balloon(std::string_view args);
     void GetDesktopRectangle(std::string_view args);
     void GetWorkArea(std::string_view args);
@@ -107,16 +109,6 @@ private:
     void Setup(std::string_view args);
     void Minimize(std::string_view args);
     void Restore(std::string_view args);
-    void SetDragNotification(std::string_view args);
-    void SetDragNotificationKey(std::string_view args);
-    void SetWidthNotification(std::string_view args);
-    void SetHeightNotification(std::string_view args);
-    void SetResizeNotificationKey(std::string_view args);
-    void SetDockNotification(std::string_view args);
-    void SetDockNotificationKey(std::string_view args);
-    void SetMoveNotificationHorizontal(std::string_view args);
-    void SetMoveNotificationVertical(std::string_view args);
-    void SetMoveNotificationKey(std::string_view args);
     void SetMenuNotification(std::string_view args);
 
     CommandTarget& target_;

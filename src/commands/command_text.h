@@ -15,6 +15,9 @@ std::string AsciiUpper(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
 
+// 0-15 for a hexadecimal digit of either case, -1 for anything else.
+int HexDigitValue(char c);
+
 // Removes spaces and control characters (every byte up to and including 0x20) at both ends.
 std::string_view TrimText(std::string_view text);
 

@@ -9,8 +9,6 @@ namespace vt {
 
 namespace {
 
-constexpr std::uint32_t kEscapingPlayerVersion = 0x60000;
-
 std::string WithoutTrailingSeparator(std::string path) {
     while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
     return path;

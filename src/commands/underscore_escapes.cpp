@@ -1,17 +1,12 @@
 #include "commands/underscore_escapes.h"
 
+#include "commands/command_text.h"
+
 #include <cstdint>
 
 namespace vt {
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // A multi-byte form that would run past the end is not decoded: its first byte stands for itself.
 std::u16string DecodeLooseUtf8(std::string_view bytes) {
@@ -42,8 +37,8 @@ std::string DecodeUnderscoreEscapes(std::string_view text, std::size_t start, co
     std::string bytes(text.substr(0, first));
     for (std::size_t i = first; i < text.size(); ++i) {
         if (text[i] == '_' && text.size() - i > 2) {
-            int high = HexValue(text[i + 1]);
-            int low = HexValue(text[i + 2]);
+            int high = HexDigitValue(text[i + 1]);
+            int low = HexDigitValue(text[i + 2]);
             if (high < 0 || low < 0) return std::string(text);
             bytes += static_cast<char>(high << 4 | low);
             i += 2;

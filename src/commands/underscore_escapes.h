@@ -3,10 +3,14 @@
 #include "commands/ansi_code_page.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vt {
+
+// The FlashVersion from which players escape the texts they hand to the host (6.0).
+inline constexpr std::uint32_t kEscapingPlayerVersion = 0x60000;
 
 // Undoes the escaping of newer players, which write a character as "_" and two hexadecimal digits of
 // each of its UTF-8 bytes. Characters before the 1-based position start are copied as they are; from
