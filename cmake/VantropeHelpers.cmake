@@ -45,4 +45,10 @@ function(vt_test name)
         set(ARG_TIMEOUT 600)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    if(WIN32)
+        # A plain ctest run (not through make test-win) sets up Wine per test; this makes it use the
+        # prefix and the stand-in player of this tree's build folder, not those of the default one.
+        get_filename_component(vt_build_root ${CMAKE_BINARY_DIR} DIRECTORY)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT VT_BUILD_DIR=${vt_build_root})
+    endif()
 endfunction()
