@@ -161,6 +161,26 @@ TEST_F(PlayerControlTest, VariablesPassBothWays) {
     EXPECT_TRUE(trace_.Has("getvar\tfromMovie\txyz"));
 }
 
+// The engine answers queries by setting variables from inside its FSCommand handler; the movie reads
+// the answer with the next action.
+TEST_F(PlayerControlTest, AHandlerCanAnswerDuringTheCommand) {
+    ActionWriter actions;
+    actions.FsCommand("ask", "answer");
+    actions.PushString("echo").PushString("answer").GetVariable().SetVariable();
+    actions.Stop().FsCommand("done", "");
+    MovieWriter movie(6, kTwips, kTwips, 24);
+    movie.DoAction(actions).ShowFrame();
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    PlayerControl& control = *player.control;
+    control.ConnectFsCommand([&](const std::wstring& command, const std::wstring& args) {
+        player.commands.emplace_back(command, args);
+        if (command == L"ask") control.SetVariable(args, L"42");
+    });
+    ASSERT_TRUE(player.LoadAndWaitFor(movie.Finish(), L"done"));
+    EXPECT_EQ(control.GetVariable(L"echo"), L"42");
+}
+
 TEST_F(PlayerControlTest, DrawsIntoThirtyTwoBitBitmapsWithAlpha) {
     HostedPlayer player;
     ASSERT_TRUE(player.Host(host_.Get(), true));
@@ -190,6 +210,11 @@ TEST_F(PlayerControlTest, DrawsIntoThirtyTwoBitBitmapsWithAlpha) {
         EXPECT_EQ(dib.Pixel(5, 5), c.outside);
         EXPECT_EQ(dib.Pixel(95, 60), c.outside);
     }
+    // OLE's own drawing call reaches the same view object.
+    Dib dib(kStagePixels, kStagePixels, true, kUntouched);
+    const RECT bounds = {0, 0, kStagePixels, kStagePixels};
+    ASSERT_EQ(OleDraw(player.control->Unknown(), DVASPECT_CONTENT, dib.Dc(), &bounds), S_OK);
+    EXPECT_EQ(dib.Pixel(50, 50), kBlue);
 }
 
 TEST_F(PlayerControlTest, DrawsIntoOtherDcsThroughATemporaryBitmap) {
