@@ -34,19 +34,29 @@ std::u16string DecodeLooseUtf8(std::string_view bytes) {
 std::string DecodeUnderscoreEscapes(std::string_view text, std::size_t start, const AnsiCodePage& codePage) {
     std::size_t first = start == 0 ? 0 : start - 1;
     if (first > text.size()) first = text.size();
-    std::string bytes(text.substr(0, first));
+    std::string out(text.substr(0, first));
+    // Bytes given by escapes are UTF-8 and read as such; characters written as they are already are
+    // single-byte text and are kept, so a folder name with an accented letter survives the decoding.
+    std::string escaped;
+    auto flush = [&] {
+        if (escaped.empty()) return;
+        out += codePage.FromUtf16(DecodeLooseUtf8(escaped));
+        escaped.clear();
+    };
     for (std::size_t i = first; i < text.size(); ++i) {
         if (text[i] == '_' && text.size() - i > 2) {
-            int high = HexDigitValue(text[i + 1]);
-            int low = HexDigitValue(text[i + 2]);
+            const int high = HexDigitValue(text[i + 1]);
+            const int low = HexDigitValue(text[i + 2]);
             if (high < 0 || low < 0) return std::string(text);
-            bytes += static_cast<char>(high << 4 | low);
+            escaped += static_cast<char>(high << 4 | low);
             i += 2;
         } else {
-            bytes += text[i];
+            flush();
+            out += text[i];
         }
     }
-    return codePage.FromUtf16(DecodeLooseUtf8(bytes));
+    flush();
+    return out;
 }
 
 } // namespace vt

@@ -37,11 +37,15 @@ TEST(DecodeUnderscoreEscapes, DecodesEscapesFromTheStartPosition) {
             << c.text << " from " << c.start;
 }
 
-TEST(DecodeUnderscoreEscapes, ThePrefixIsReadAsUtf8Too) {
+TEST(DecodeUnderscoreEscapes, UnescapedCharactersStaySingleByteText) {
     Latin1CodePage latin1;
-    // The whole result is decoded as UTF-8, the copied part included.
-    EXPECT_EQ(DecodeUnderscoreEscapes("\xc3\xa9_41", 1, latin1), "\xe9"
+    EXPECT_EQ(DecodeUnderscoreEscapes("C:\\Donn\xe9\x65s\\a.exe", 1, latin1), "C:\\Donn\xe9\x65s\\a.exe");
+    EXPECT_EQ(DecodeUnderscoreEscapes("Donn\xe9\x65s_2Fcaf_C3_A9", 1, latin1), "Donn\xe9\x65s/caf\xe9");
+    EXPECT_EQ(DecodeUnderscoreEscapes("\xc3\xa9_41", 1, latin1), "\xc3\xa9"
                                                                  "A");
+    // A UTF-8 form is not completed by a character written as it is.
+    EXPECT_EQ(DecodeUnderscoreEscapes("_C3A", 1, latin1), "\xc3"
+                                                          "A");
 }
 
 } // namespace
