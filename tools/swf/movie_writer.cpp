@@ -130,6 +130,7 @@ MovieWriter& MovieWriter::PlaceObject2(const PlaceObject& place) {
     if (place.move) flags |= 0x01;
     if (place.character) flags |= 0x02;
     if (place.matrix) flags |= 0x04;
+    if (place.clipDepth) flags |= 0x40;
     body.push_back(flags);
     body.push_back(static_cast<std::uint8_t>(place.depth));
     body.push_back(static_cast<std::uint8_t>(place.depth >> 8));
@@ -138,6 +139,10 @@ MovieWriter& MovieWriter::PlaceObject2(const PlaceObject& place) {
         body.push_back(static_cast<std::uint8_t>(*place.character >> 8));
     }
     if (place.matrix) WriteMatrix(body, *place.matrix);
+    if (place.clipDepth) {
+        body.push_back(static_cast<std::uint8_t>(*place.clipDepth));
+        body.push_back(static_cast<std::uint8_t>(*place.clipDepth >> 8));
+    }
     return RawTag(static_cast<std::uint16_t>(TagCode::PlaceObject2), body);
 }
 

@@ -35,7 +35,8 @@ struct PlaceObject {
     std::uint16_t depth = 1;
     std::optional<std::uint16_t> character;
     std::optional<Matrix> matrix;
-    bool move = false; // modify what is already at depth
+    bool move = false;                      // modify what is already at depth
+    std::optional<std::uint16_t> clipDepth; // a clipping layer for the depths up to this one
 };
 
 // Appends a RECT (signed fields of the smallest common width).

@@ -15,6 +15,7 @@ void DisplayList::Apply(const DisplayOp& op) {
         p.character = *op.character;
         if (op.matrix) p.matrix = *op.matrix;
         p.colour = op.colour;
+        p.mask = op.mask;
         items_[op.depth] = p;
         return;
     }
@@ -22,6 +23,7 @@ void DisplayList::Apply(const DisplayOp& op) {
     if (op.character) p.character = *op.character;
     if (op.matrix) p.matrix = *op.matrix;
     if (op.colour) p.colour = op.colour;
+    if (op.mask) p.mask = true;
 }
 
 } // namespace standin

@@ -12,6 +12,7 @@ struct Placement {
     std::uint16_t character = 0;
     Matrix matrix;
     std::optional<ColourTransform> colour;
+    bool mask = false; // a clipping layer: not drawn
     bool operator==(const Placement&) const = default;
 };
 

@@ -28,6 +28,7 @@ struct DisplayOp {
     std::optional<std::uint16_t> character;
     std::optional<Matrix> matrix;
     std::optional<ColourTransform> colour;
+    bool mask = false; // the placement is a clipping layer
 };
 
 struct ByteRange {

@@ -165,6 +165,7 @@ void RenderStage(const Movie& movie, const DisplayList& list, Surface& surface,
     toPixels.tx = map.offsetX;
     toPixels.ty = map.offsetY;
     for (const auto& [depth, placement] : list.Items()) {
+        if (placement.mask) continue;
         const auto shape = movie.shapes.find(placement.character);
         if (shape == movie.shapes.end()) continue;
         // Lines keep their width under the placement's own scale too.

@@ -184,7 +184,14 @@ private:
             if (flags & 0x02) op.character = in.U16();
             if (flags & 0x04) op.matrix = ReadMatrix(in);
             if (flags & 0x08) op.colour = ReadColourTransform(in, true);
-            // Ratio, name, clip depth and clip actions do not change what the stand-in draws.
+            if (flags & 0x10) in.U16();    // ratio
+            if (flags & 0x20) in.String(); // instance name
+            // A clipping layer masks the depths above it; the stand-in does not mask, but it must
+            // not paint the mask itself over them either. Clip actions change nothing drawn.
+            if (flags & 0x40) {
+                in.U16();
+                op.mask = true;
+            }
             Add(op, in, code);
             break;
         }

@@ -237,4 +237,20 @@ TEST(Render, HugeCoordinatesAreClippedSafely) {
     EXPECT_EQ(c.Count(kUntouched), 0);
 }
 
+TEST(Render, ClippingLayersAreNotPainted) {
+    ShapeWriter mask;
+    mask.Rectangle(0, 0, 2000, 1000, mask.AddSolidFill({0, 255, 0}));
+    ShapeWriter s;
+    s.Rectangle(0, 0, 400, 200, s.AddSolidFill({255, 0, 0}));
+    MovieWriter w(8, 2000, 1000, 12);
+    w.DefineShape(1, mask).DefineShape(2, s);
+    w.PlaceObject2({1, std::uint16_t{1}, std::nullopt, false, std::uint16_t{2}}).Place(2, 2).ShowFrame();
+    Player p(w.Finish());
+    Canvas c(100, 50);
+    auto surface = c.Surface();
+    p.runtime.Render(surface, {{0, 0, 100, 50}});
+    EXPECT_EQ(c.Count(0xFF00FF00), 0);
+    EXPECT_EQ(c.Count(kRed), 200);
+}
+
 } // namespace
