@@ -200,5 +200,54 @@ TEST(EngineStart, StaleFolderIsReplacedUnlessAFileInItIsInUse) {
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
 }
 
+TEST(EngineStart, ConfigurationStartShowsNoWindowAndEndsWhenTheSetupCloses) {
+    Projector projector(Request("Configure", {Item("a.txt", "sub", "a")}));
+    Process process = projector.Start({L"/c"});
+    EXPECT_FALSE(WaitForMain(process, "Configure").has_value());
+    EXPECT_EQ(process.WaitOrKill(kTimeout), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+}
+
+TEST(EngineStart, ProgressAndSplashWindowsShowBeforeTheMainWindow) {
+    // A 24-bit 4 x 3 bitmap file as the splash picture, extracted into the runtime folder itself.
+    std::vector<std::uint8_t> bmp(54 + 12 * 3, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp[2] = static_cast<std::uint8_t>(bmp.size());
+    bmp[10] = 54;
+    bmp[14] = 40;
+    bmp[18] = 4;
+    bmp[22] = 3;
+    bmp[26] = 1;
+    bmp[28] = 24;
+    PackRequest request = Request("Screens");
+    request.items.push_back({"splash.bmp", "", "", bmp});
+    request.settings.SetByName("ShowProgress", 1);
+    request.settings.SetByName("ProgressText", "Unpacking");
+    request.settings.SetByName("SplashImage", "show \"splash.bmp\" 5");
+    request.settings.SetByName("SplashSeconds", 2);
+    Projector projector(request);
+    Process process = projector.Start();
+
+    std::optional<WindowInfo> progress = WaitForWindow(
+        process, {.className = L"TfrmProgress", .caption = L"Screens", .visibleOnly = true}, kTimeout);
+    EXPECT_TRUE(progress) << "no progress window";
+    std::optional<WindowInfo> splash =
+        WaitForWindow(process, {.className = L"VOR_SPLASHWINDOW", .visibleOnly = true}, kTimeout);
+    ASSERT_TRUE(splash) << "no splash window";
+    RECT bounds{};
+    GetWindowRect(splash->handle, &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 4);
+    EXPECT_EQ(bounds.bottom - bounds.top, 3);
+    EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = kMainClass, .visibleOnly = true}))
+        << "the main window shows only after the splash";
+
+    std::optional<WindowInfo> window = WaitForMain(process, "Screens");
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = L"VOR_SPLASHWINDOW"}));
+    EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = L"TfrmProgress"}));
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+}
+
 } // namespace
 } // namespace vt::e2e
