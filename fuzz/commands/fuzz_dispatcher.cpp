@@ -1,9 +1,10 @@
 // Feeds arbitrary commands and arguments to the command dispatcher, and the same text to the path
-// macros and the registry specification parser. Input: command and arguments as UTF-16 code units,
+// macros and the registry value parser. Input: command and arguments as UTF-16 code units,
 // separated by the first zero code unit; the first byte picks the player version and answers, and
 // with its top bit set the second byte picks a known command that is put in front of the command text
 // (so the fuzzer reaches every entry without a dictionary).
 #include "commands/command_dispatcher.h"
+#include "commands/null_command_target.h"
 #include "commands/path_macros.h"
 #include "commands/registry_commands.h"
 
@@ -15,42 +16,27 @@ namespace {
 
 using namespace vt;
 
-// Answers every query with fixed values and does nothing; variables read back what was set.
-class NullTarget : public CommandTarget {
+// Answers the queries from the first input byte and keeps the window state it is given.
+class FuzzTarget : public NullCommandTarget {
 public:
-    explicit NullTarget(std::uint8_t mode) : mode_(mode) {}
+    explicit FuzzTarget(std::uint8_t mode) : mode_(mode) {}
 
     std::optional<std::string> GetVariable(std::string_view name) override {
         if (mode_ & 1) return std::nullopt;
         return std::string(name.substr(0, 16));
     }
-    void SetVariable(std::string_view, std::string_view) override {}
     std::uint32_t FlashVersion() override { return mode_ & 2 ? 0x60000 : 0x50000; }
-    void ReplyToSender(std::intptr_t) override {}
     bool RunPluginHooks(std::string& text) override {
         if (mode_ & 4) text += ",x";
         return false;
     }
     bool TryDdeCommand(std::string_view) override { return mode_ & 8; }
-    void RunProgram(std::string_view) override {}
-    void CloseMainForm() override {}
-    void OpenSetupDialog() override {}
-    void PostWindowCommand(std::uint32_t) override {}
-    void RestoreApplication() override {}
-    void SetCaption(std::string_view) override {}
     bool IsFullScreen() override { return full_; }
     void SetFullScreen(bool on) override { full_ = on; }
-    void SetStayOnTop(bool) override {}
     bool StayOnTopState() override { return top_; }
     void AssignStayOnTopState(bool on) override { top_ = on; }
-    void SetWindowZOrder(ZOrder) override {}
     Rect WindowBounds() override { return bounds_; }
     void SetWindowBounds(const Rect& bounds) override { bounds_ = bounds; }
-    void ShowMainWindow(bool) override {}
-    void RebuildCaptureBitmap() override {}
-    void StartMoveRequest(Point) override {}
-    void SetPlayerScale(std::string_view) override {}
-    void ShowBalloon(const BalloonRecord&) override {}
     Rect ScreenRect() override { return {-2147483647 - 1, 0, 2147483647, 2147483647}; }
     Rect WorkAreaRect() override { return {0, 0, 800, 600}; }
     Point CursorPos() override { return {1, 2}; }
@@ -108,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (inArgs ? args : command) += unit;
     }
 
-    NullTarget target(mode);
+    FuzzTarget target(mode);
     CommandState state;
     MemoryFileTable files;
     NullRegistry registry;

@@ -5,11 +5,11 @@
 namespace vt {
 
 RegSpec ParseRegSpec(std::string_view text) {
-    RegSpec spec;
+    RegSpec reg;
     if (std::size_t colon = text.find(':'); colon != std::string_view::npos) {
         std::string type = AsciiUpper(text.substr(0, colon));
         if (type == "STRING" || type == "INT" || type == "INTEGER") {
-            spec.type = type == "STRING" ? RegValueType::Text : RegValueType::Integer;
+            reg.type = type == "STRING" ? RegValueType::Text : RegValueType::Integer;
             text.remove_prefix(colon + 1);
         }
     }
@@ -17,26 +17,26 @@ RegSpec ParseRegSpec(std::string_view text) {
         std::string root = AsciiUpper(text.substr(0, slash));
         bool known = true;
         if (root == "HKEY_CURRENT_USER")
-            spec.root = RegRoot::CurrentUser;
+            reg.root = RegRoot::CurrentUser;
         else if (root == "HKEY_LOCAL_MACHINE")
-            spec.root = RegRoot::LocalMachine;
+            reg.root = RegRoot::LocalMachine;
         else if (root == "HKEY_CLASSES_ROOT")
-            spec.root = RegRoot::ClassesRoot;
+            reg.root = RegRoot::ClassesRoot;
         else
             known = false;
         if (known) text.remove_prefix(slash + 1);
     }
     std::size_t last = text.rfind('\\');
     if (last == std::string_view::npos) {
-        spec.keyPath = text;
+        reg.keyPath = text;
     } else {
-        spec.keyPath = text.substr(0, last);
+        reg.keyPath = text.substr(0, last);
         std::string_view name = text.substr(last + 1);
         std::size_t equals = name.find('=');
-        spec.valueName = name.substr(0, equals);
-        if (equals != std::string_view::npos) spec.data = name.substr(equals + 1);
+        reg.valueName = name.substr(0, equals);
+        if (equals != std::string_view::npos) reg.data = name.substr(equals + 1);
     }
-    return spec;
+    return reg;
 }
 
 } // namespace vt

@@ -6,28 +6,28 @@
 namespace vt {
 
 void WriteRegCommand(RegistryRoots& registry, std::string_view text, bool lazyWrite) {
-    RegSpec spec = ParseRegSpec(text);
-    auto key = registry.OpenKey(spec.root, spec.keyPath, RegistryRoots::Access::WriteCreate);
+    RegSpec reg = ParseRegSpec(text);
+    auto key = registry.OpenKey(reg.root, reg.keyPath, RegistryRoots::Access::WriteCreate);
     if (!key) return;
-    if (spec.type == RegValueType::Text) {
-        key->WriteText(spec.valueName, spec.data);
-    } else if (auto number = ParseWholeNumber(spec.data)) {
-        key->WriteInteger(spec.valueName, *number);
+    if (reg.type == RegValueType::Text) {
+        key->WriteText(reg.valueName, reg.data);
+    } else if (auto number = ParseWholeNumber(reg.data)) {
+        key->WriteInteger(reg.valueName, *number);
     }
     if (!lazyWrite) key->Flush();
 }
 
 std::string ReadRegCommand(RegistryRoots& registry, std::string_view text) {
-    RegSpec spec = ParseRegSpec(text);
+    RegSpec reg = ParseRegSpec(text);
     std::string found = "nothing";
     std::string value;
-    if (auto key = registry.OpenKey(spec.root, spec.keyPath, RegistryRoots::Access::Read)) {
+    if (auto key = registry.OpenKey(reg.root, reg.keyPath, RegistryRoots::Access::Read)) {
         found = "key";
-        if (key->ValueExists(spec.valueName)) {
+        if (key->ValueExists(reg.valueName)) {
             found = "value";
-            if (spec.type == RegValueType::Text)
-                value = key->ReadText(spec.valueName).value_or("");
-            else if (auto number = key->ReadInteger(spec.valueName))
+            if (reg.type == RegValueType::Text)
+                value = key->ReadText(reg.valueName).value_or("");
+            else if (auto number = key->ReadInteger(reg.valueName))
                 value = std::to_string(*number);
         }
     }

@@ -70,7 +70,7 @@ TEST_F(RegistryCommandsTest, ReadReportsHowFarItGot) {
         {"INT:HKEY_LOCAL_MACHINE\\Software\\X\\Neg", "RegFound=value&RegValue=-1"},
         {"HKEY_LOCAL_MACHINE\\Software\\X\\Count", "RegFound=value&RegValue="},
     };
-    for (const auto& [spec, reply] : cases) EXPECT_EQ(ReadRegCommand(registry, spec), reply) << spec;
+    for (const auto& [text, reply] : cases) EXPECT_EQ(ReadRegCommand(registry, text), reply) << text;
     EXPECT_TRUE(log.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "commands/ansi_code_page_win.h"
 #include "commands/command_dispatcher.h"
 #include "commands/macro_folders_win.h"
+#include "commands/null_command_target.h"
 #include "commands/registry_commands.h"
 #include "commands/registry_roots_win.h"
 
@@ -60,37 +61,9 @@ TEST_F(RegistryCommandsWinTest, WriteAndReadRoundTripThroughTheSystemRegistry) {
 }
 
 TEST_F(RegistryCommandsWinTest, DispatcherStoresTheReplyAsAnInMemoryFile) {
-    struct QuietTarget : CommandTarget {
-        std::optional<std::string> GetVariable(std::string_view) override { return std::nullopt; }
-        void SetVariable(std::string_view, std::string_view) override {}
+    struct QuietTarget : NullCommandTarget {
         std::uint32_t FlashVersion() override { return 0x60000; }
-        void ReplyToSender(std::intptr_t) override {}
-        bool RunPluginHooks(std::string&) override { return false; }
-        bool TryDdeCommand(std::string_view) override { return false; }
         void RunProgram(std::string_view) override { ADD_FAILURE() << "nothing should run"; }
-        void CloseMainForm() override {}
-        void OpenSetupDialog() override {}
-        void PostWindowCommand(std::uint32_t) override {}
-        void RestoreApplication() override {}
-        void SetCaption(std::string_view) override {}
-        bool IsFullScreen() override { return false; }
-        void SetFullScreen(bool) override {}
-        void SetStayOnTop(bool) override {}
-        bool StayOnTopState() override { return false; }
-        void AssignStayOnTopState(bool) override {}
-        void SetWindowZOrder(ZOrder) override {}
-        Rect WindowBounds() override { return {}; }
-        void SetWindowBounds(const Rect&) override {}
-        void ShowMainWindow(bool) override {}
-        void RebuildCaptureBitmap() override {}
-        void StartMoveRequest(Point) override {}
-        void SetPlayerScale(std::string_view) override {}
-        void ShowBalloon(const BalloonRecord&) override {}
-        Rect ScreenRect() override { return {}; }
-        Rect WorkAreaRect() override { return {}; }
-        Point CursorPos() override { return {}; }
-        bool IsMouseButtonDown(MouseButton) override { return false; }
-        std::optional<std::vector<Rect>> VisibleTopLevelWindows() override { return std::nullopt; }
     } target;
     CommandState state;
     MemoryFileTable files;
