@@ -52,3 +52,14 @@ function(vt_test name)
         set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT VT_BUILD_DIR=${vt_build_root})
     endif()
 endfunction()
+
+# vt_add_subfolders(): every subfolder of the current folder that has a CMakeLists.txt joins the build,
+# so that a new topic folder needs no edit of its parent.
+function(vt_add_subfolders)
+    file(GLOB subdirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(dir IN LISTS subdirs)
+        if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()
