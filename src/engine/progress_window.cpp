@@ -1,6 +1,7 @@
 #include "engine/progress_window.h"
 
 #include "session/extract_progress.h"
+#include "ui/message_pump.h"
 
 namespace vt {
 namespace {
@@ -13,18 +14,6 @@ constexpr int kLabelTop = 8;
 constexpr int kBarTop = 38;
 constexpr int kBarHeight = 17;
 constexpr int kFontHeight = 17;
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
 
 } // namespace
 
@@ -65,7 +54,7 @@ void TfrmProgress::ShowTotalPercent(int percentage) {
 void TfrmProgress::ShowFilePercent(int percentage) {
     TrickPanel.SetBounds(kLabelLeft, kLabelTop, FileProgressPanelWidth(percentage, messageWidth_),
                          MessageLabel1.Height());
-    Pump();
+    ui::ProcessPendingMessages();
 }
 
 int TfrmProgress::PanelWidth() const {

@@ -1,6 +1,7 @@
 #include "engine/splash_window.h"
 
 #include "ui/image_control.h"
+#include "ui/message_pump.h"
 #include "ui/picture.h"
 
 namespace vt {
@@ -39,15 +40,7 @@ const ui::WindowClass& RegisterSplashWindowClass() {
 
 void PumpMessagesFor(int steps) {
     for (int i = 0; i < steps; ++i) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                ::PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
-            }
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
+        if (!ui::ProcessPendingMessages()) return;
         ::Sleep(100);
     }
 }

@@ -15,6 +15,7 @@
 #include "session/exe_appender_win.h"
 #include "session/extract_progress.h"
 #include "session/session_items_handler.h"
+#include "ui/message_pump.h"
 #include "window/monitor_select.h"
 
 #include <span>
@@ -541,7 +542,7 @@ void TfrmMain::FormDestroy() {
 
 void TfrmMain::RemoveExtractedFiles() {
     for (const std::string& path : items_.ExtractedFiles) {
-        PumpMessagesFor(0);
+        ui::ProcessPendingMessages();
         ::DeleteFileW(AnsiToWide(path).c_str());
     }
     RemoveWToolsFiles();
