@@ -24,7 +24,8 @@ for t in $targets; do
     mkdir -p "$corpus"
     seeds=$top/fuzz/seeds/$name
     echo "fuzz: $name for ${share}s"
-    args=(-max_total_time="$share" -print_final_stats=0 -timeout=10 -rss_limit_mb=2048)
+    args=(-max_total_time="$share" -print_final_stats=0 -timeout=10 -rss_limit_mb=2048
+          -artifact_prefix="$corpus_root/$name-")
     if [ -d "$seeds" ]; then
         "$t" "${args[@]}" "$corpus" "$seeds" >"$corpus_root/$name.log" 2>&1 ||
             { tail -n 60 "$corpus_root/$name.log"; exit 1; }

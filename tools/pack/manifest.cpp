@@ -130,7 +130,8 @@ PackRequest ParseManifest(std::string_view json, const std::filesystem::path& ma
     Json root;
     try {
         root = Json::parse(json);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Parse errors and numbers too large for any JSON number type alike.
         reader.Fail(std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object()) reader.Fail("expects a JSON object");

@@ -100,6 +100,7 @@ TEST_F(PackTest, ManifestErrorsNameTheProblemAndLeaveNoOutput) {
         std::string expected; // in the error message, after the file's name
     } cases[] = {
         {R"({"engine": "engine.exe", "movie": )", "not valid JSON"},
+        {R"({"engine": 1e400})", "not valid JSON"},
         {R"([1, 2])", "expects a JSON object"},
         {head + R"("settings": {"NoSuchField": 1}})", "NoSuchField: unknown field"},
         {head + R"("settings": {"ClickToMove": 256}})", "ClickToMove: 256 is out of range"},
