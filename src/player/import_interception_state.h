@@ -67,6 +67,13 @@ public:
     void SetExtraLineHandler(std::function<void(std::uint32_t)> handler);
     void RunExtraLine(std::uint32_t id) const;
 
+    // The full-screen mode and depth of the run (they change at run time), for the player's question
+    // about the screen's depth.
+    void SetFullScreenMode(std::int32_t mode) { fullScreenMode_.store(mode); }
+    std::int32_t FullScreenMode() const { return fullScreenMode_.load(); }
+    void SetFullScreenDepth(std::int32_t depth) { fullScreenDepth_.store(depth); }
+    std::int32_t FullScreenDepth() const { return fullScreenDepth_.load(); }
+
     KeysDown& Keys() { return keys_; }
     const KeysDown& Keys() const { return keys_; }
 
@@ -77,6 +84,8 @@ private:
     std::atomic<bool> soundMuted_{false};
     std::atomic<bool> hasCustomCursor_{false};
     std::atomic<std::uintptr_t> mainWindow_{0};
+    std::atomic<std::int32_t> fullScreenMode_{0};
+    std::atomic<std::int32_t> fullScreenDepth_{0};
     mutable std::mutex lock_; // the texts and callbacks below
     std::string cursorPath_;
     std::function<EngineMenuState()> menuState_;
