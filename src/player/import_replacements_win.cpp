@@ -1,6 +1,7 @@
 #include "player/import_replacements_win.h"
 
 #include "player/import_interception_state.h"
+#include "player/import_interception_text_win.h"
 #include "player/import_replacements_rules.h"
 #include "player/module_scan_win.h"
 #include "player/player_menu_win.h"
@@ -59,23 +60,6 @@ MemoryFileTable* TableOfHandle(HANDLE handle) {
     MemoryFileTable* files = Interception().MemoryFiles();
     if (!files || !files->IsMemoryHandle(static_cast<std::int32_t>(value))) return nullptr;
     return files;
-}
-
-std::string Narrow(LPCWSTR text) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return {};
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), n, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(n - 1));
-    return out;
-}
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
 }
 
 // How an open, find or attribute call of the player is answered: by the system with another name,
@@ -173,10 +157,10 @@ HANDLE WINAPI ReplacementCreateFileW(LPCWSTR name, DWORD access, DWORD share, LP
                                      DWORD disposition, DWORD flags, HANDLE templateFile) noexcept {
     try {
         if (name) {
-            const NameAnswer answer = AnswerForName(Narrow(name), WantsRead(access));
+            const NameAnswer answer = AnswerForName(NarrowFromWide(name), WantsRead(access));
             if (answer.expanded)
-                return ::CreateFileW(Widen(*answer.expanded).c_str(), access, share, security, disposition,
-                                     flags, templateFile);
+                return ::CreateFileW(WideFromNarrow(*answer.expanded).c_str(), access, share, security,
+                                     disposition, flags, templateFile);
             if (answer.memory) return HandleOfValue(*answer.memory);
         }
     } catch (...) {
@@ -273,8 +257,8 @@ HANDLE WINAPI ReplacementFindFirstFileA(LPCSTR name, LPWIN32_FIND_DATAA data) no
 HANDLE WINAPI ReplacementFindFirstFileW(LPCWSTR name, LPWIN32_FIND_DATAW data) noexcept {
     try {
         if (name) {
-            const NameAnswer answer = AnswerForName(Narrow(name), true);
-            if (answer.expanded) return ::FindFirstFileW(Widen(*answer.expanded).c_str(), data);
+            const NameAnswer answer = AnswerForName(NarrowFromWide(name), true);
+            if (answer.expanded) return ::FindFirstFileW(WideFromNarrow(*answer.expanded).c_str(), data);
             if (answer.memory) {
                 DescribeEntry(data, *answer.memory);
                 return HandleOfValue(*answer.memory);
@@ -300,8 +284,8 @@ DWORD WINAPI ReplacementGetFileAttributesA(LPCSTR name) noexcept {
 DWORD WINAPI ReplacementGetFileAttributesW(LPCWSTR name) noexcept {
     try {
         if (name) {
-            const NameAnswer answer = AnswerForName(Narrow(name), true);
-            if (answer.expanded) return ::GetFileAttributesW(Widen(*answer.expanded).c_str());
+            const NameAnswer answer = AnswerForName(NarrowFromWide(name), true);
+            if (answer.expanded) return ::GetFileAttributesW(WideFromNarrow(*answer.expanded).c_str());
             if (answer.memory) return FILE_ATTRIBUTE_READONLY;
         }
     } catch (...) {
@@ -314,9 +298,9 @@ HRESULT WINAPI ReplacementCreateURLMoniker(IMoniker* context, LPCWSTR url, IMoni
     try {
         PathMacros* macros = Interception().Macros();
         if (url && macros) {
-            std::string expanded = Narrow(url);
+            std::string expanded = NarrowFromWide(url);
             if (macros->ExpandPathMacros(expanded, 1))
-                return ::CreateURLMoniker(context, Widen(expanded).c_str(), moniker);
+                return ::CreateURLMoniker(context, WideFromNarrow(expanded).c_str(), moniker);
         }
     } catch (...) {
     }

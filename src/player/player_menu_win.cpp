@@ -1,6 +1,7 @@
 #include "player/player_menu_win.h"
 
 #include "player/import_interception_state.h"
+#include "player/import_interception_text_win.h"
 #include "player/player_menu.h"
 
 #include <string>
@@ -17,14 +18,6 @@ constexpr LPARAM kSubclassQueryArg = -5;
 UINT ServerMessage() {
     static const UINT message = RegisterWindowMessageW(L"CorvaneSRunnerSvrMessage");
     return message;
-}
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
 }
 
 std::vector<PlayerMenuItem> ItemsOf(HMENU menu) {
@@ -85,7 +78,7 @@ void RewritePlayerMenu(HMENU menu) {
         if (addition.separator) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         } else {
-            const std::wstring caption = Widen(addition.caption);
+            const std::wstring caption = WideFromNarrow(addition.caption);
             AppendMenuW(menu, MF_STRING | (addition.checked ? MF_CHECKED : MF_UNCHECKED), addition.id,
                         caption.c_str());
         }
