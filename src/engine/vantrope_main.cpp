@@ -60,7 +60,9 @@ int RunEngine() {
     if (frmMain->StopStart) return 0;
     frmWendrixID.CreateSignalWindow(vt::AnsiToWide(frmMain->Settings().InstanceName()));
 
-    // A start in the tray shows through the tray icon; until that exists the window shows as usual.
+    // A start in the tray (StartInTray with the tray preference on) is to keep the window hidden and
+    // reachable through the tray icon; until the icon exists the window shows as usual, since a
+    // hidden window without it could not be reached at all.
     frmMain->FormShow();
     const int code = RunMessageLoop();
     frmMain->FormDestroy();

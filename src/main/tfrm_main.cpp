@@ -1,5 +1,6 @@
 #include "main/tfrm_main.h"
 
+#include "config/placement.h"
 #include "config/registry_store_win.h"
 #include "engine/engine_environment.h"
 #include "engine/engine_globals.h"
@@ -429,11 +430,37 @@ void TfrmMain::LoadPreferences() {
     }
 }
 
-void TfrmMain::SavePreferences() {
+void TfrmMain::SaveWindowPlacement() {
+    PlacementToSave placement;
+    placement.maximized = ::IsZoomed(Handle()) != FALSE;
+    RECT r{};
+    ::GetWindowRect(Handle(), &r);
+    placement.bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    // No application-bar edge is taken yet: the window floats free.
+    placement.edgeInUse = kEdgeNone;
+    placement.wantedEdge = kEdgeNone;
+    placement.floating = FromRect(r);
     try {
         Win32RegistryStore store;
-        SaveSettingsToRegistry2(store, preferencesKey_, preferences_);
+        SavePlacement(store, preferencesKey_, placement);
     } catch (const std::exception&) {
+        // A refused write loses the placement, not the close.
+    }
+}
+
+void TfrmMain::RestoreWindowPlacement() {
+    if (!settings_.RememberPosition()) return;
+    RECT r{};
+    ::GetWindowRect(Handle(), &r);
+    try {
+        Win32RegistryStore store;
+        const LoadedPlacement loaded =
+            LoadPlacement(store, preferencesKey_, FromRect(r), DockSwitchesFrom(settings_));
+        if (loaded.restored)
+            SetBounds(loaded.bounds.left, loaded.bounds.top, loaded.bounds.width, loaded.bounds.height);
+        if (loaded.startMaximized.value_or(false)) Show(SW_MAXIMIZE);
+    } catch (const std::exception&) {
+        // A value of another type: the window keeps its computed place.
     }
 }
 
@@ -499,6 +526,7 @@ void TfrmMain::SizeAndPlaceWindow() {
     ApplySkin();
     SetClientSize(size.width, size.height);
     CenterOn(WorkAreaRect);
+    RestoreWindowPlacement();
 }
 
 void TfrmMain::FormClose() {
@@ -506,10 +534,7 @@ void TfrmMain::FormClose() {
     closing_ = true;
     if (AbortRun || StopStart) return;
     LeaveFullScreen();
-    if (!setUpStopped_) {
-        SavePreferences();
-        SaveWindowPlacement();
-    }
+    if (!setUpStopped_) SaveWindowPlacement();
     NotifyPlayerOfClose();
     if (!setUpStopped_) ShowCreditsScreen();
 }

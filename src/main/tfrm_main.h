@@ -71,7 +71,8 @@ private:
     void RemoveExtractedFiles();
     void RunExtractionPass(ExtractContext context, bool withProgress);
     void LoadPreferences();
-    void SavePreferences();
+    void SaveWindowPlacement();
+    void RestoreWindowPlacement();
     // Ends a start-up that cannot go on although the window exists: FormShow does nothing, FormDestroy
     // still cleans up, and the message loop ends with code.
     void StopSetUp(int code);
@@ -115,7 +116,6 @@ private:
     void MapJoystick();
     void SendStartNotifications();
     void LeaveFullScreen();
-    void SaveWindowPlacement();
     void NotifyPlayerOfClose();
     void OpenSetupDialog();
     void UnloadPlugIns();

@@ -75,7 +75,6 @@ void TfrmMain::ApplySkin() {}
 void TfrmMain::MapJoystick() {}
 void TfrmMain::SendStartNotifications() {}
 void TfrmMain::LeaveFullScreen() {}
-void TfrmMain::SaveWindowPlacement() {}
 void TfrmMain::NotifyPlayerOfClose() {}
 void TfrmMain::RunMovementStep() {}
 void TfrmMain::RemoveWToolsFiles() {}

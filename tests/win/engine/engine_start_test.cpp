@@ -2,6 +2,7 @@
 #include "tests/win/support/polling.h"
 #include "tests/win/support/process.h"
 #include "tests/win/support/projector.h"
+#include "tests/win/support/registry_access.h"
 #include "tests/win/support/runtime_folders.h"
 #include "tests/win/support/wide_text.h"
 #include "tests/win/support/window_finder.h"
@@ -61,6 +62,21 @@ std::optional<WindowInfo> WaitForMain(const Process& process, const std::string&
 std::optional<DWORD> CloseAndWait(Process& process, HWND window) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     return process.WaitOrKill(kTimeout);
+}
+
+// A 24-bit 4 x 3 bitmap file, black.
+std::vector<std::uint8_t> Bitmap4x3() {
+    std::vector<std::uint8_t> bmp(54 + 12 * 3, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp[2] = static_cast<std::uint8_t>(bmp.size());
+    bmp[10] = 54;
+    bmp[14] = 40;
+    bmp[18] = 4;
+    bmp[22] = 3;
+    bmp[26] = 1;
+    bmp[28] = 24;
+    return bmp;
 }
 
 TEST(EngineStart, NoSessionEndsWithCodeTwo) {
@@ -209,19 +225,8 @@ TEST(EngineStart, ConfigurationStartShowsNoWindowAndEndsWhenTheSetupCloses) {
 }
 
 TEST(EngineStart, ProgressAndSplashWindowsShowBeforeTheMainWindow) {
-    // A 24-bit 4 x 3 bitmap file as the splash picture, extracted into the runtime folder itself.
-    std::vector<std::uint8_t> bmp(54 + 12 * 3, 0);
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    bmp[2] = static_cast<std::uint8_t>(bmp.size());
-    bmp[10] = 54;
-    bmp[14] = 40;
-    bmp[18] = 4;
-    bmp[22] = 3;
-    bmp[26] = 1;
-    bmp[28] = 24;
     PackRequest request = Request("Screens");
-    request.items.push_back({"splash.bmp", "", "", bmp});
+    request.items.push_back({"splash.bmp", "", "", Bitmap4x3()});
     request.settings.SetByName("ShowProgress", 1);
     request.settings.SetByName("ProgressText", "Unpacking");
     request.settings.SetByName("SplashImage", "show \"splash.bmp\" 5");
@@ -247,6 +252,68 @@ TEST(EngineStart, ProgressAndSplashWindowsShowBeforeTheMainWindow) {
     EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = L"VOR_SPLASHWINDOW"}));
     EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = L"TfrmProgress"}));
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+}
+
+TEST(EngineStart, ClosingTheProgressWindowEndsTheStartAndCleansUp) {
+    PackRequest request = Request("Closed progress", {Item("a.txt", "sub", "a")});
+    request.settings.SetByName("ShowProgress", 1);
+    Projector projector(request);
+    Process process = projector.Start();
+    std::optional<WindowInfo> progress = WaitForWindow(
+        process, {.className = L"TfrmProgress", .caption = L"Closed progress", .visibleOnly = true},
+        kTimeout);
+    ASSERT_TRUE(progress);
+    PostMessageW(progress->handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(process.WaitOrKill(kTimeout), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+}
+
+TEST(EngineStart, CreditsShowAfterTheWindowHidesAndThePlacementIsSaved) {
+    PackRequest request = Request("Credits");
+    request.items.push_back({"credits.bmp", "", "pictures", Bitmap4x3()});
+    request.settings.SetByName("CreditsImage", "show pictures\\credits.bmp 1");
+    request.settings.SetByName("CreditsSeconds", 2);
+    Projector projector(request);
+    Process process = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(process, "Credits");
+    ASSERT_TRUE(window);
+    PostMessageW(window->handle, WM_CLOSE, 0, 0);
+
+    std::optional<WindowInfo> credits =
+        WaitForWindow(process, {.className = L"VOR_SPLASHWINDOW", .visibleOnly = true}, kTimeout);
+    ASSERT_TRUE(credits) << "no credits window";
+    EXPECT_FALSE(IsWindowVisible(window->handle)) << "the main window hides first";
+    EXPECT_EQ(process.WaitOrKill(kTimeout), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+
+    const std::vector<std::wstring> saved = RegistryValueNames(HKEY_CURRENT_USER, projector.PreferencesKey());
+    for (const wchar_t* name :
+         {L"FormMaximized", L"FormLeft", L"FormTop", L"FormWidth", L"FormHeight", L"FormEdge"})
+        EXPECT_NE(std::find(saved.begin(), saved.end(), name), saved.end()) << Narrow(name);
+}
+
+TEST(EngineStart, RemembersWhereTheWindowWas) {
+    PackRequest request = Request("Remember");
+    request.settings.SetByName("RememberPosition", 1);
+    Projector projector(request);
+    for (auto [name, value] :
+         {std::pair{L"FormLeft", 40}, {L"FormTop", 50}, {L"FormWidth", 300}, {L"FormHeight", 220}})
+        WriteRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), name, static_cast<DWORD>(value));
+    Process process = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(process, "Remember");
+    ASSERT_TRUE(window);
+    RECT bounds{};
+    GetWindowRect(window->handle, &bounds);
+    EXPECT_EQ(bounds.left, 40);
+    EXPECT_EQ(bounds.top, 50);
+    EXPECT_EQ(bounds.right - bounds.left, 300);
+    EXPECT_EQ(bounds.bottom - bounds.top, 220);
+
+    SetWindowPos(window->handle, nullptr, 60, 70, 310, 230, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), L"FormLeft"), 60u);
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), L"FormHeight"), 230u);
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), L"FormMaximized"), 0u);
 }
 
 } // namespace
