@@ -187,10 +187,12 @@ void TfrmMain::FormCreate() {
         StopStart = true;
         return;
     }
+    ResetJoystickSwitches();
 
     // 6. Pointer, caption.
     if (settings_.HideCursor() == 1) ::ShowCursor(FALSE);
     SetCaption(AnsiToWide(settings_.Title()));
+    RecordDesktopBounds();
 
     // 7. The movie header.
     {
@@ -200,6 +202,9 @@ void TfrmMain::FormCreate() {
         MovieHeader_ = ReadMovieHeader(view);
         MovieFrameRate = vt::MovieFrameRate(MovieHeader_);
     }
+
+    // 8. Layered drawing functions of the system.
+    if (Globals().LayeredAvailable && !settings_.OpaquePlayer()) LookUpLayeredWindowFunctions();
 
     // 9. The player and its version.
     if (!CreatePlayer() && !RunPlayerInstallerFallback()) {
@@ -595,8 +600,8 @@ LRESULT TfrmMain::OnClose(UINT, WPARAM, LPARAM) {
 }
 
 LRESULT TfrmMain::OnDestroy(UINT, WPARAM, LPARAM) {
-    windowTimer_->Stop();
-    Timer1->Stop();
+    if (windowTimer_) windowTimer_->Stop();
+    if (Timer1) Timer1->Stop();
     ::PostQuitMessage(0);
     return 0;
 }

@@ -88,6 +88,9 @@ private:
     // shutdown order needs it and does nothing (or the least that keeps the run sound) until filled in.
     void SubclassApplicationWindow();
     bool RunPasswordPrompt();
+    void ResetJoystickSwitches();
+    void RecordDesktopBounds();
+    void LookUpLayeredWindowFunctions();
     void OpenMirrorWindows();
     bool RunPlayerInstallerFallback();
     void InterceptPlayerImports();

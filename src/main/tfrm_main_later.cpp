@@ -14,6 +14,12 @@ bool TfrmMain::RunPasswordPrompt() {
     return false;
 }
 
+// The joysticks' start-up switches, the desktop bounds the movement modes keep within (and, for
+// bouncing, its speeds), and the layered-window functions looked up at run time; filled in later.
+void TfrmMain::ResetJoystickSwitches() {}
+void TfrmMain::RecordDesktopBounds() {}
+void TfrmMain::LookUpLayeredWindowFunctions() {}
+
 // Mirror windows on the other monitors; filled in later.
 void TfrmMain::OpenMirrorWindows() {}
 
