@@ -1,0 +1,367 @@
+#include "player/direct_draw_display.h"
+#include "player/direct_draw_error.h"
+#include "player/player_host.h"
+#include "player/player_renderer.h"
+#include "tests/win/hosting/hosting_fixture.h"
+#include "tools/swf/movie_writer.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace vt::test {
+namespace {
+
+using swf::MovieWriter;
+
+constexpr int kStageWidth = 200;
+constexpr int kStageHeight = 100;
+
+// A red stage of 200 x 100 pixels with a blue rectangle from (40, 20) to (120, 70), or nothing on it.
+std::vector<std::uint8_t> StageMovie(bool withShape, int version = 6) {
+    MovieWriter movie(version, kStageWidth * 20, kStageHeight * 20, 12);
+    movie.SetBackgroundColor(255, 0, 0);
+    if (withShape) {
+        swf::ShapeWriter shape;
+        const int fill = shape.AddSolidFill({0, 0, 255, 255});
+        shape.Rectangle(40 * 20, 20 * 20, 80 * 20, 50 * 20, fill);
+        movie.DefineShape(1, shape).Place(1, 1);
+    }
+    movie.ShowFrame();
+    return movie.Finish();
+}
+
+class HostingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!StandinPlayerBuilt()) GTEST_SKIP() << "the stand-in player was not built";
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        oleReady_ = true;
+    }
+    void TearDown() override {
+        if (oleReady_) OleUninitialize();
+    }
+
+private:
+    bool oleReady_ = false;
+};
+
+// The pixels of a window's region as a grid of the given size (false where outside).
+std::vector<bool> RegionPixels(HWND window, int width, int height, int* regionType) {
+    std::vector<bool> grid(static_cast<std::size_t>(width * height), false);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    *regionType = GetWindowRgn(window, region);
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    std::vector<std::uint8_t> data(size);
+    if (size && GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data())) == size) {
+        const auto* header = reinterpret_cast<const RGNDATA*>(data.data());
+        const auto* rects = reinterpret_cast<const RECT*>(header->Buffer);
+        for (DWORD i = 0; i < header->rdh.nCount; ++i) {
+            for (LONG y = std::max<LONG>(rects[i].top, 0); y < std::min<LONG>(rects[i].bottom, height); ++y)
+                for (LONG x = std::max<LONG>(rects[i].left, 0); x < std::min<LONG>(rects[i].right, width);
+                     ++x)
+                    grid[static_cast<std::size_t>(y * width + x)] = true;
+        }
+    }
+    DeleteObject(region);
+    return grid;
+}
+
+// What the player paints into a cleared 32-bit bottom-up bitmap (as the frame bitmap is): the pixels
+// whose alpha is not zero.
+std::vector<bool> PaintedPixels(PlayerControl& control, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<bool> grid(static_cast<std::size_t>(width * height), false);
+    if (bitmap && bits) {
+        std::fill_n(static_cast<std::uint32_t*>(bits), width * height, 0u);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        control.Draw(dc, RECT{0, 0, width, height});
+        GdiFlush();
+        SelectObject(dc, old);
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                grid[static_cast<std::size_t>(y * width + x)] =
+                    (pixels[(height - 1 - y) * width + x] >> 24) != 0;
+    }
+    if (bitmap) DeleteObject(bitmap);
+    DeleteDC(dc);
+    return grid;
+}
+
+// The bounding box of the set pixels of a grid, as left, top, right, bottom.
+std::vector<int> Extent(const std::vector<bool>& grid, int width) {
+    int left = width, top = 1 << 20, right = 0, bottom = 0;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        if (!grid[i]) continue;
+        const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1),
+        bottom = std::max(bottom, y + 1);
+    }
+    return {left, top, right, bottom};
+}
+
+COLORREF WindowPixel(HWND window, int x, int y) {
+    HDC dc = GetDC(window);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return colour;
+}
+
+TEST_F(HostingTest, TheRegionCoversExactlyThePaintedPixels) {
+    TestMainWindow window(40, 40, kStageWidth, kStageHeight, 0);
+    HostedMovie movie;
+    ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Region, false));
+    EXPECT_EQ(movie.host->Bounds(), (Rect{0, 0, kStageWidth, kStageHeight}));
+    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
+    PumpFor(100);
+
+    int type = 0;
+    const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+    const std::vector<bool> painted = PaintedPixels(*movie.control, kStageWidth, kStageHeight);
+    EXPECT_NE(type, ERROR);
+    EXPECT_NE(type, NULLREGION);
+    EXPECT_TRUE(painted[static_cast<std::size_t>(30 * kStageWidth + 50)]);
+    EXPECT_FALSE(painted[static_cast<std::size_t>(10 * kStageWidth + 10)]);
+    int differing = 0;
+    for (std::size_t i = 0; i < region.size(); ++i) differing += region[i] != painted[i];
+    EXPECT_EQ(differing, 0) << "region " << ::testing::PrintToString(Extent(region, kStageWidth))
+                            << " painted " << ::testing::PrintToString(Extent(painted, kStageWidth));
+    EXPECT_EQ(Extent(region, kStageWidth), (std::vector<int>{40, 20, 120, 70}));
+    // The player was told of its size in twips, and it was asked to repaint through the site.
+    ASSERT_FALSE(movie.notifiedTwips.empty());
+    EXPECT_EQ(movie.notifiedTwips.front(), (Size{kStageWidth * 20, kStageHeight * 20}));
+    EXPECT_GT(window.invalidateMessages, 0);
+}
+
+TEST_F(HostingTest, AFullyTransparentFrameGivesAnEmptyRegion) {
+    TestMainWindow window(40, 200, kStageWidth, kStageHeight, 0);
+    HostedMovie movie;
+    ASSERT_TRUE(movie.Start(window, StageMovie(false), RenderWay::Region, false));
+    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
+    PumpFor(100);
+    int type = 0;
+    const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+    EXPECT_EQ(type, NULLREGION);
+    EXPECT_EQ(std::count(region.begin(), region.end(), true), 0);
+}
+
+TEST_F(HostingTest, TheOpaqueWayCentresTheMovieBetweenBlackBars) {
+    TestMainWindow window(300, 40, 300, kStageHeight, 0);
+    HostedMovie movie;
+    PlayerHost::Options options;
+    options.keepAspect = true;
+    options.movie = {kStageWidth, kStageHeight};
+    ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Opaque, true, options));
+    EXPECT_EQ(movie.host->Bounds(), (Rect{50, 0, 250, kStageHeight}));
+    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
+    PumpFor(200);
+    InvalidateRect(window.Get(), nullptr, FALSE);
+    UpdateWindow(window.Get());
+
+    EXPECT_EQ(WindowPixel(window.Get(), 10, 50), RGB(0, 0, 0));
+    EXPECT_EQ(WindowPixel(window.Get(), 49, 5), RGB(0, 0, 0));
+    EXPECT_EQ(WindowPixel(window.Get(), 290, 50), RGB(0, 0, 0));
+    EXPECT_EQ(WindowPixel(window.Get(), 250, 95), RGB(0, 0, 0));
+    // The stage starts at x = 50: its red background, and the blue rectangle moved along with it.
+    EXPECT_EQ(WindowPixel(window.Get(), 55, 5), RGB(255, 0, 0));
+    EXPECT_EQ(WindowPixel(window.Get(), 245, 95), RGB(255, 0, 0));
+    EXPECT_EQ(WindowPixel(window.Get(), 50 + 50, 30), RGB(0, 0, 255));
+}
+
+TEST_F(HostingTest, TheLayeredWayUpdatesTheWindow) {
+    TestMainWindow window(300, 200, kStageWidth, kStageHeight, WS_EX_LAYERED);
+    HostedMovie movie;
+    ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Layered, false));
+    window.frameState.playerVersion8 = true;
+    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
+    PumpFor(100);
+    EXPECT_TRUE(movie.renderer->LastLayeredUpdateSucceeded());
+    ASSERT_TRUE(movie.renderer->Frame().Valid());
+    EXPECT_EQ(movie.renderer->Frame().GetSize(), (Size{kStageWidth, kStageHeight}));
+}
+
+TEST_F(HostingTest, KeepAspectKeepsTheMovieRatioOnResize) {
+    TestMainWindow window(40, 340, 400, 400, 0);
+    HostedMovie movie;
+    PlayerHost::Options options;
+    options.keepAspect = true;
+    options.movie = {kStageWidth, kStageHeight};
+    ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Region, false, options));
+    EXPECT_EQ(movie.host->Bounds(), (Rect{0, 100, 400, 300}));
+    EXPECT_EQ(movie.notifiedTwips.back(), (Size{8000, 4000}));
+
+    movie.host->SizePlayer(300, 600, false);
+    EXPECT_EQ(movie.host->Bounds(), (Rect{50, 125, 350, 275}));
+    EXPECT_EQ(movie.notifiedTwips.back(), (Size{6000, 3000}));
+
+    // The same request again changes nothing; a locked size ignores requests.
+    const std::size_t told = movie.notifiedTwips.size();
+    movie.host->SizePlayer(300, 600, false);
+    EXPECT_EQ(movie.notifiedTwips.size(), told);
+    movie.host->SetSizeLocked(true);
+    movie.host->SizePlayer(100, 100, true);
+    EXPECT_EQ(movie.host->Bounds(), (Rect{50, 125, 350, 275}));
+    EXPECT_TRUE(movie.host->ActiveWindowless());
+}
+
+TEST_F(HostingTest, TheVersionTestRefusesAPlayerOlderThanTheMovie) {
+    ScopedVariable version(L"STANDIN_FLASH_VERSION", L"0x00080000");
+    std::unique_ptr<PlayerControl> control;
+    EXPECT_FALSE(CreatePlayer(control, 9));
+    EXPECT_NE(control, nullptr); // the caller frees a control it cannot use
+    EXPECT_TRUE(CreatePlayer(control, 8));
+    EXPECT_TRUE(CreatePlayer(control, 0));
+}
+
+TEST_F(HostingTest, TheMovieBufferIsFreedWhateverHappens) {
+    std::unique_ptr<PlayerControl> control;
+    ASSERT_TRUE(CreatePlayer(control, 6));
+    std::vector<std::uint8_t> tooShort(5, 0);
+    EXPECT_FALSE(LoadMovieFromMemory(*control, tooShort));
+    EXPECT_EQ(tooShort.capacity(), 0u);
+
+    const auto swf = StageMovie(true);
+    std::vector<std::uint8_t> stream(8 + swf.size(), 0xEE);
+    std::copy(swf.begin(), swf.end(), stream.begin() + 8);
+    EXPECT_TRUE(LoadMovieFromMemory(*control, stream));
+    EXPECT_EQ(stream.capacity(), 0u);
+
+    std::vector<std::uint8_t> garbage(64, 0x41);
+    EXPECT_FALSE(LoadMovieFromMemory(*control, garbage));
+    EXPECT_EQ(garbage.capacity(), 0u);
+}
+
+TEST_F(HostingTest, TheSiteAnswersAsTheContainerShould) {
+    TestMainWindow window(500, 340, 120, 80, 0);
+    auto site = PlayerSite::Create(window.Get());
+    site->SetBounds({10, 10, 60, 50});
+    EXPECT_EQ(site->CanWindowlessActivate(), S_FALSE);
+    site->SetWindowless(true);
+    EXPECT_EQ(site->CanWindowlessActivate(), S_OK);
+    EXPECT_EQ(site->GetFocus(), S_OK);
+    EXPECT_EQ(site->ScrollRect(1, 1, nullptr, nullptr), S_OK);
+    EXPECT_EQ(site->AdjustRect(nullptr), S_OK);
+    LRESULT result = 7;
+    EXPECT_EQ(site->OnDefWindowMessage(WM_USER, 0, 0, &result), S_OK);
+    EXPECT_EQ(result, 0);
+
+    // An invalidation reaches the window as the private message, then as a repaint of all of it.
+    ValidateRect(window.Get(), nullptr);
+    const RECT small = {1, 1, 2, 2};
+    EXPECT_EQ(site->InvalidateRect(&small, FALSE), S_OK);
+    EXPECT_EQ(window.invalidateMessages, 1);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(window.Get(), &update, FALSE));
+    EXPECT_EQ(update.right - update.left, 120);
+    EXPECT_EQ(update.bottom - update.top, 80);
+
+    // Capture goes to the window itself.
+    EXPECT_EQ(site->SetCapture(TRUE), S_OK);
+    EXPECT_EQ(GetCapture(), window.Get());
+    EXPECT_EQ(site->GetCapture(), S_OK);
+    EXPECT_EQ(site->SetCapture(FALSE), S_OK);
+    EXPECT_EQ(site->GetCapture(), S_FALSE);
+
+    // A DC is clipped to the player and the rectangle unless the flags say otherwise.
+    struct Case {
+        DWORD flags;
+        RECT expected;
+    } cases[] = {
+        {0, {20, 20, 60, 50}},
+        {OLEDC_NODRAW, {0, 0, 120, 80}},
+        {OLEDC_OFFSCREEN, {0, 0, 120, 80}},
+    };
+    for (const Case& c : cases) {
+        const RECT asked = {20, 20, 100, 100};
+        HDC dc = nullptr;
+        ASSERT_EQ(site->GetDC(&asked, c.flags, &dc), S_OK);
+        RECT clip{};
+        GetClipBox(dc, &clip);
+        EXPECT_EQ(clip.left, c.expected.left) << c.flags;
+        EXPECT_EQ(clip.top, c.expected.top) << c.flags;
+        EXPECT_EQ(clip.right, c.expected.right) << c.flags;
+        EXPECT_EQ(clip.bottom, c.expected.bottom) << c.flags;
+        EXPECT_EQ(site->ReleaseDC(dc), S_OK);
+    }
+
+    // Once detached nothing reaches the window any more.
+    site->Detach();
+    EXPECT_EQ(site->InvalidateRect(nullptr, FALSE), S_OK);
+    EXPECT_EQ(window.invalidateMessages, 1);
+    HDC none = nullptr;
+    EXPECT_NE(site->GetDC(nullptr, 0, &none), S_OK);
+}
+
+TEST_F(HostingTest, TheFrameTimerIsAdjustedOnce) {
+    TestMainWindow window(500, 40, kStageWidth, kStageHeight, 0);
+    HostedMovie movie;
+    ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Region, false));
+    bool adjusted = false;
+    HWND timerWindow = AdjustFrameTimer(window.Get(), 25.0f, true, adjusted);
+    EXPECT_NE(timerWindow, nullptr);
+    EXPECT_NE(timerWindow, window.Get());
+    EXPECT_TRUE(adjusted);
+    wchar_t name[64] = {};
+    GetClassNameW(timerWindow, name, 64);
+    EXPECT_EQ(std::wstring(name).rfind(L"ATL:", 0), 0u);
+    EXPECT_EQ(AdjustFrameTimer(window.Get(), 25.0f, true, adjusted), nullptr);
+}
+
+TEST_F(HostingTest, KeyboardInputIsRoutedThroughTheHost) {
+    TestMainWindow window(500, 200, kStageWidth, kStageHeight, 0);
+    HostedMovie movie;
+    std::vector<std::pair<unsigned, bool>> keys;
+    bool keyboard = true;
+    PlayerHost::Callbacks callbacks;
+    callbacks.keyChanged = [&](unsigned key, bool down) { keys.emplace_back(key, down); };
+    callbacks.inputConditions = [&](std::optional<Point>) {
+        PlayerInputConditions c;
+        c.keyboardInteraction = keyboard;
+        return c;
+    };
+    ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Region, false, {}, std::move(callbacks)));
+    PlayerHost& host = *movie.host;
+
+    EXPECT_FALSE(host.ForwardInput(WM_KEYDOWN, 'A', 0).has_value()); // the player leaves it to the window
+    EXPECT_FALSE(host.ForwardInput(WM_KEYUP, 'A', 0).has_value());
+    EXPECT_EQ(keys, (std::vector<std::pair<unsigned, bool>>{{'A', true}, {'A', false}}));
+    keyboard = false;
+    EXPECT_EQ(host.ForwardInput(WM_KEYDOWN, 'B', 0), std::optional<LRESULT>(1));
+    EXPECT_EQ(keys.size(), 2u);
+    EXPECT_FALSE(host.ForwardInput(WM_NCHITTEST, 0, 0).has_value());
+    // The player takes a right click itself (its menu) and the host answers for it.
+    EXPECT_TRUE(host.ForwardInput(WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10)).has_value());
+    EXPECT_EQ(host.LastPointer(), (Point{10, 10}));
+}
+
+TEST_F(HostingTest, DirectDrawSurvivesAModeThatCannotBeSet) {
+    TestMainWindow window(600, 400, 50, 50, 0);
+    DirectDrawDisplay display(window.Get(), "test");
+    try {
+        display.Open();
+    } catch (const EDelphiDirectDrawError&) {
+        EXPECT_FALSE(display.Opened());
+        return;
+    }
+    ASSERT_TRUE(display.Opened());
+    EXPECT_GT(display.CurrentDepth(), 0);
+    EXPECT_FALSE(display.SetMode({123, 77, 3}));
+    try {
+        display.RestoreMode();
+    } catch (const EDirectDrawError&) {
+    }
+    display.Close();
+    EXPECT_FALSE(display.Opened());
+}
+
+} // namespace
+} // namespace vt::test
