@@ -1,7 +1,7 @@
 #include "engine/progress_window.h"
 
 #include "session/extract_progress.h"
-#include "ui/message_pump.h"
+#include "ui/message_loop.h"
 
 namespace vt {
 namespace {

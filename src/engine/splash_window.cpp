@@ -1,7 +1,7 @@
 #include "engine/splash_window.h"
 
 #include "ui/image_control.h"
-#include "ui/message_pump.h"
+#include "ui/message_loop.h"
 #include "ui/picture.h"
 
 namespace vt {
@@ -38,13 +38,6 @@ const ui::WindowClass& RegisterSplashWindowClass() {
     return splashClass;
 }
 
-void PumpMessagesFor(int steps) {
-    for (int i = 0; i < steps; ++i) {
-        if (!ui::ProcessPendingMessages()) return;
-        ::Sleep(100);
-    }
-}
-
 bool ShowPictureScreen(const PictureScreen& screen) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(screen.picture, error)) return false;
@@ -60,7 +53,7 @@ bool ShowPictureScreen(const PictureScreen& screen) {
         if (screen.beforeShow) screen.beforeShow(window.Handle());
         ::ShowWindow(window.Handle(), SW_SHOW);
         ::UpdateWindow(window.Handle());
-        PumpMessagesFor(screen.waitSteps);
+        ui::PumpMessagesFor(std::chrono::milliseconds(std::int64_t{screen.waitSteps} * 100));
     }
     if (screen.mainWindow) ::SetForegroundWindow(screen.mainWindow);
     return true;

@@ -12,10 +12,6 @@ namespace vt {
 // windows of it.
 const ui::WindowClass& RegisterSplashWindowClass();
 
-// Waits steps times 100 ms while handing out the messages that arrive meanwhile. A quit message ends
-// the wait early and is posted again for the message loop.
-void PumpMessagesFor(int steps);
-
 struct PictureScreen {
     std::filesystem::path picture;
     int waitSteps = 0;

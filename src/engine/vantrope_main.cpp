@@ -6,6 +6,7 @@
 #include "engine/wendrix_id_window.h"
 #include "main/tfrm_main.h"
 #include "session/exe_appender_win.h"
+#include "ui/message_loop.h"
 
 #include <memory>
 #include <ole2.h>
@@ -33,17 +34,6 @@ private:
 // The uninstaller's own mode, run in place of the engine; filled in later.
 void RunUninstallMode(const std::vector<std::string>&) {}
 
-int RunMessageLoop() {
-    MSG msg;
-    for (;;) {
-        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) return static_cast<int>(msg.wParam);
-        if (got < 0) return kProgramFailedCode;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
 int RunEngine() {
     vt::InitializeEngineGlobals();
     vt::CommandLine commandLine = vt::ParseCommandLine(vt::CommandLineParameters(::GetCommandLineA()));
@@ -64,7 +54,7 @@ int RunEngine() {
     // reachable through the tray icon; until the icon exists the window shows as usual, since a
     // hidden window without it could not be reached at all.
     frmMain->FormShow();
-    const int code = RunMessageLoop();
+    const int code = vt::ui::RunMessageLoop();
     frmMain->FormDestroy();
     return code;
 }

@@ -16,7 +16,7 @@
 #include "session/exe_appender_win.h"
 #include "session/extract_progress.h"
 #include "session/session_items_handler.h"
-#include "ui/message_pump.h"
+#include "ui/message_loop.h"
 #include "window/monitor_select.h"
 
 #include <span>
@@ -350,7 +350,7 @@ bool TfrmMain::ExtractMainPass() {
                                        POINT{MonitorRect.left, MonitorRect.top}, MonitorRect);
     if (showProgress) {
         progress_->FormShow();
-        if (engineSize < kProgressWaitLimit) PumpMessagesFor(10);
+        if (engineSize < kProgressWaitLimit) ui::PumpMessagesFor(std::chrono::milliseconds(10 * 100));
     }
     ExtractContext context;
     context.mode = ExtractMode::MainPass;
