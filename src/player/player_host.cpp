@@ -25,10 +25,6 @@ Rect FromRECT(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
-bool IsKeyMessage(UINT message) {
-    return message >= WM_KEYFIRST && message <= 0x108;
-}
-
 struct TimerWindowSearch {
     HWND mainWindow;
     HWND found = nullptr;
@@ -78,14 +74,6 @@ bool LoadMovieFromMemory(PlayerControl& control, std::vector<std::uint8_t>& movi
     // The control may keep the stream; it reads nothing once the buffer is gone.
     stream->Invalidate();
     return SUCCEEDED(hr);
-}
-
-PlayerWrapperRoute RoutePlayerWrapperMessage(UINT message, bool opaquePlayer, bool keyboardInteraction) {
-    if (message == WM_PAINT) return opaquePlayer ? PlayerWrapperRoute::Saved : PlayerWrapperRoute::AnswerZero;
-    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP)
-        return opaquePlayer ? PlayerWrapperRoute::SystemDefault : PlayerWrapperRoute::Nothing;
-    if (IsKeyMessage(message) && !keyboardInteraction) return PlayerWrapperRoute::AnswerOne;
-    return PlayerWrapperRoute::Saved;
 }
 
 HWND AdjustFrameTimer(HWND mainWindow, float frameRate, bool windowless, bool& adjusted) {
@@ -240,8 +228,10 @@ std::optional<LRESULT> PlayerHost::ForwardInput(UINT message, WPARAM wParam, LPA
     if (hr == S_FALSE || FAILED(hr)) {
         if (decision.message == message) return std::nullopt;
         // A character that became a command goes on as that command.
-        return ::DefWindowProcW(window_, decision.message, static_cast<WPARAM>(decision.wParam),
-                                static_cast<LPARAM>(decision.lParam));
+        const auto w = static_cast<WPARAM>(decision.wParam);
+        const auto l = static_cast<LPARAM>(decision.lParam);
+        if (callbacks_.baseProcedure) return callbacks_.baseProcedure(decision.message, w, l);
+        return ::DefWindowProcW(window_, decision.message, w, l);
     }
     if (decision.answerTrueWhenHandled) return TRUE;
     return result;

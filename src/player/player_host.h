@@ -26,16 +26,6 @@ bool CreatePlayer(std::unique_ptr<PlayerControl>& control, std::uint8_t movieVer
 // holds no copy. The buffer is freed whatever happens; true when the control took the movie.
 bool LoadMovieFromMemory(PlayerControl& control, std::vector<std::uint8_t>& movieStream);
 
-// What the main window's message filter in front of the player's own window decides.
-enum class PlayerWrapperRoute {
-    Saved,         // the control's own handling
-    AnswerZero,    // answered 0 (the engine paints)
-    AnswerOne,     // swallowed
-    SystemDefault, // the system's default handling of the control's window
-    Nothing,       // answered 0 without anyone seeing it
-};
-PlayerWrapperRoute RoutePlayerWrapperMessage(UINT message, bool opaquePlayer, bool keyboardInteraction);
-
 // Sets the frame timer of the player's hidden timer window once: the first top-level window of this
 // thread, other than `mainWindow`, whose class name begins with "ATL:", gets timer 1 at
 // Trunc(1000 / frameRate) ms, when the player runs windowless. `adjusted` is set once such a window
@@ -75,6 +65,9 @@ public:
         std::function<void()> leftButtonDown;
         // The player asks for the focus.
         std::function<void()> focusRequest;
+        // The window's own handling of a message the player left alone after it was rewritten (an
+        // edit character that became a command); DefWindowProc when unset.
+        std::function<LRESULT(UINT message, WPARAM wParam, LPARAM lParam)> baseProcedure;
     };
 
     PlayerHost(HWND window, PlayerControl& control, const Options& options, Callbacks callbacks);

@@ -98,4 +98,13 @@ PlayerInputDecision RoutePlayerInput(std::uint32_t message, std::uintptr_t wPara
     return d;
 }
 
+PlayerWrapperRoute RoutePlayerWrapperMessage(std::uint32_t message, bool opaquePlayer,
+                                             bool keyboardInteraction) {
+    if (message == kPaint) return opaquePlayer ? PlayerWrapperRoute::Saved : PlayerWrapperRoute::AnswerZero;
+    if (message == kRButtonDown || message == kRButtonUp)
+        return opaquePlayer ? PlayerWrapperRoute::SystemDefault : PlayerWrapperRoute::Nothing;
+    if (IsKey(message) && !keyboardInteraction) return PlayerWrapperRoute::AnswerOne;
+    return PlayerWrapperRoute::Saved;
+}
+
 } // namespace vt

@@ -10,6 +10,7 @@ namespace vt {
 // Window messages the routing below looks at, by their system numbers.
 namespace input_message {
 constexpr std::uint32_t kActivate = 0x0006;
+constexpr std::uint32_t kPaint = 0x000F;
 constexpr std::uint32_t kSetCursor = 0x0020;
 constexpr std::uint32_t kNcHitTest = 0x0084;
 constexpr std::uint32_t kKeyFirst = 0x0100;
@@ -22,7 +23,10 @@ constexpr std::uint32_t kSysCommand = 0x0112;
 constexpr std::uint32_t kMove = 0x0003;
 constexpr std::uint32_t kSize = 0x0005;
 constexpr std::uint32_t kMouseFirst = 0x0200;
+constexpr std::uint32_t kLButtonDown = 0x0201;
+constexpr std::uint32_t kLButtonUp = 0x0202;
 constexpr std::uint32_t kRButtonDown = 0x0204;
+constexpr std::uint32_t kRButtonUp = 0x0205;
 constexpr std::uint32_t kMouseLast = 0x020A;
 constexpr std::uint32_t kUser = 0x0400;
 constexpr std::uint16_t kHitClient = 1;
@@ -79,5 +83,16 @@ PlayerInputDecision RoutePlayerInput(std::uint32_t message, std::uintptr_t wPara
 
 // The command an edit control character (Ctrl+V, Ctrl+X, Ctrl+C, Ctrl+A) stands for.
 std::optional<std::uint32_t> EditCommandForCharacter(std::uintptr_t character);
+
+// What the filter in front of the player's own window (while it still has one) does with a message.
+enum class PlayerWrapperRoute {
+    Saved,         // the control's own handling
+    AnswerZero,    // answered 0: the engine paints
+    AnswerOne,     // swallowed
+    SystemDefault, // the system's default handling of the control's window
+    Nothing,       // answered 0 without anyone seeing it
+};
+PlayerWrapperRoute RoutePlayerWrapperMessage(std::uint32_t message, bool opaquePlayer,
+                                             bool keyboardInteraction);
 
 } // namespace vt

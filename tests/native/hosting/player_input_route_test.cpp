@@ -8,7 +8,6 @@ namespace {
 using namespace input_message;
 
 constexpr std::uint32_t kMouseMove = 0x0200;
-constexpr std::uint32_t kLButtonDown = 0x0201;
 constexpr std::uint32_t kMouseWheel = 0x020A;
 constexpr std::uint32_t kSysKeyDown = 0x0104;
 
@@ -126,6 +125,28 @@ TEST(PlayerInputRoute, RightClickAndActivationSideEffects) {
     // The high word (minimised) alone is no activation.
     EXPECT_FALSE(RoutePlayerInput(kActivate, 0x10000, 0, {}).postActivated);
     EXPECT_TRUE(RoutePlayerInput(kSetCursor, 0, kHitClient, {}).answerTrueWhenHandled);
+}
+
+TEST(PlayerWrapperRoute, TheFilterInFrontOfThePlayersOwnWindow) {
+    const struct {
+        std::uint32_t message;
+        bool opaque;
+        bool keyboard;
+        PlayerWrapperRoute route;
+    } cases[] = {
+        {kPaint, true, true, PlayerWrapperRoute::Saved},
+        {kPaint, false, true, PlayerWrapperRoute::AnswerZero},
+        {kRButtonDown, true, true, PlayerWrapperRoute::SystemDefault},
+        {kRButtonUp, false, true, PlayerWrapperRoute::Nothing},
+        {kKeyDown, false, false, PlayerWrapperRoute::AnswerOne},
+        {kKeyLast, true, false, PlayerWrapperRoute::AnswerOne},
+        {kKeyDown, false, true, PlayerWrapperRoute::Saved},
+        {kLButtonDown, false, false, PlayerWrapperRoute::Saved},
+        {kLButtonUp, true, true, PlayerWrapperRoute::Saved},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoutePlayerWrapperMessage(c.message, c.opaque, c.keyboard), c.route)
+            << c.message << " " << c.opaque << c.keyboard;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tools/swf/movie_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -177,16 +178,90 @@ TEST_F(HostingTest, TheOpaqueWayCentresTheMovieBetweenBlackBars) {
     EXPECT_EQ(WindowPixel(window.Get(), 50 + 50, 30), RGB(0, 0, 255));
 }
 
-TEST_F(HostingTest, TheLayeredWayUpdatesTheWindow) {
-    TestMainWindow window(300, 200, kStageWidth, kStageHeight, WS_EX_LAYERED);
+std::uint32_t FramePixel(PlayerRenderer& renderer, int x, int y) {
+    const MutableFrameView view = renderer.Frame().View();
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, view.Row(y) + static_cast<std::ptrdiff_t>(x) * 4, 4);
+    return pixel;
+}
+
+// In the layered way the movie's pixels are shown with full alpha and the rest stays invisible, both
+// with a newer player (whose untouched pixels are found by comparing with the screen under the
+// window) and with an older one (no screen copy; the pixels keep alpha 0).
+TEST_F(HostingTest, TheLayeredWayShowsOnlyWhatTheMoviePainted) {
+    for (const bool version8 : {true, false}) {
+        TestMainWindow window(300, 200, kStageWidth, kStageHeight, WS_EX_LAYERED);
+        HostedMovie movie;
+        ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Layered, false));
+        window.frameState.playerVersion8 = version8;
+        ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
+        PumpFor(100);
+        EXPECT_TRUE(movie.renderer->LastLayeredUpdateSucceeded()) << version8;
+        ASSERT_TRUE(movie.renderer->Frame().Valid());
+        EXPECT_EQ(movie.renderer->Frame().GetSize(), (Size{kStageWidth, kStageHeight}));
+        EXPECT_EQ(FramePixel(*movie.renderer, 50, 30), 0xFF0000FFu) << version8; // the blue rectangle
+        EXPECT_EQ(FramePixel(*movie.renderer, 10, 10) >> 24, 0u) << version8;
+        EXPECT_EQ(FramePixel(*movie.renderer, 190, 90) >> 24, 0u) << version8;
+    }
+}
+
+// A move asked for while a frame is shown happens with the next frame, in each way.
+TEST_F(HostingTest, AMoveIsCarriedOutWithTheNextFrame) {
+    const struct {
+        RenderWay way;
+        DWORD exStyle;
+        bool opaque;
+    } ways[] = {{RenderWay::Region, 0, false},
+                {RenderWay::Layered, WS_EX_LAYERED, false},
+                {RenderWay::Opaque, 0, true}};
+    for (const auto& way : ways) {
+        TestMainWindow window(20, 20, kStageWidth, kStageHeight, way.exStyle);
+        HostedMovie movie;
+        ASSERT_TRUE(movie.Start(window, StageMovie(true), way.way, way.opaque));
+        ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
+        movie.renderer->RequestMove({130, 150});
+        EXPECT_TRUE(PumpUntil([&] {
+            RECT r{};
+            GetWindowRect(window.Get(), &r);
+            return r.left == 130 && r.top == 150 && !movie.renderer->MoveToPending();
+        })) << static_cast<int>(way.way);
+        RECT r{};
+        GetWindowRect(window.Get(), &r);
+        EXPECT_EQ(r.right - r.left, kStageWidth);
+        EXPECT_EQ(r.bottom - r.top, kStageHeight);
+    }
+}
+
+// A mirror window shows the frame stretched over its own rectangle, black, borderless and on top.
+TEST_F(HostingTest, MirrorWindowsShowTheFrame) {
+    TestMainWindow window(300, 340, 300, kStageHeight, 0);
     HostedMovie movie;
-    ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Layered, false));
-    window.frameState.playerVersion8 = true;
-    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
+    PlayerHost::Options options;
+    options.keepAspect = true;
+    options.movie = {kStageWidth, kStageHeight};
+    ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Opaque, true, options));
+    movie.renderer->OpenClones({Rect{620, 300, 770, 350}});
+    ASSERT_EQ(movie.renderer->CloneCount(), 1u);
+    InvalidateRect(window.Get(), nullptr, FALSE);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(movie.renderer->Clone(0)->Handle()) != FALSE; }));
     PumpFor(100);
-    EXPECT_TRUE(movie.renderer->LastLayeredUpdateSucceeded());
-    ASSERT_TRUE(movie.renderer->Frame().Valid());
-    EXPECT_EQ(movie.renderer->Frame().GetSize(), (Size{kStageWidth, kStageHeight}));
+    HWND clone = movie.renderer->Clone(0)->Handle();
+    RECT r{};
+    GetWindowRect(clone, &r);
+    EXPECT_EQ(r.left, 620);
+    EXPECT_EQ(r.top, 300);
+    EXPECT_EQ(r.right, 770);
+    EXPECT_EQ(r.bottom, 350);
+    EXPECT_TRUE(GetWindowLongW(clone, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(GetWindowLongW(clone, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
+    wchar_t caption[16] = {};
+    GetWindowTextW(clone, caption, 16);
+    EXPECT_STREQ(caption, L"Clone");
+    // Half the size of the 300 x 100 picture: the black bar, the red stage and the blue rectangle.
+    UpdateWindow(clone);
+    EXPECT_EQ(WindowPixel(clone, 5, 25), RGB(0, 0, 0));
+    EXPECT_EQ(WindowPixel(clone, 30, 3), RGB(255, 0, 0));
+    EXPECT_EQ(WindowPixel(clone, 50, 15), RGB(0, 0, 255));
 }
 
 TEST_F(HostingTest, KeepAspectKeepsTheMovieRatioOnResize) {
@@ -211,6 +286,41 @@ TEST_F(HostingTest, KeepAspectKeepsTheMovieRatioOnResize) {
     movie.host->SizePlayer(100, 100, true);
     EXPECT_EQ(movie.host->Bounds(), (Rect{50, 125, 350, 275}));
     EXPECT_TRUE(movie.host->ActiveWindowless());
+}
+
+// Until it goes windowless the player has a window of its own, with the engine's filter in front.
+TEST_F(HostingTest, TheFilterStandsInFrontOfThePlayersOwnWindow) {
+    TestMainWindow window(40, 500, kStageWidth, kStageHeight, 0);
+    std::unique_ptr<PlayerControl> control;
+    ASSERT_TRUE(CreatePlayer(control, 6));
+    bool keyboard = false;
+    int leftClicks = 0;
+    PlayerHost::Callbacks callbacks;
+    callbacks.keyboardInteraction = [&] { return keyboard; };
+    callbacks.leftButtonDown = [&] { ++leftClicks; };
+    {
+        PlayerHost host(window.Get(), *control, {}, std::move(callbacks));
+        ASSERT_TRUE(host.HostInWindow({0, 0, kStageWidth, kStageHeight}));
+        HWND own = host.ControlWindow();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(GetParent(own), window.Get());
+        EXPECT_FALSE(host.ActiveWindowless());
+        EXPECT_EQ(SendMessageW(own, WM_KEYDOWN, 'A', 0), 1);
+        keyboard = true;
+        EXPECT_EQ(SendMessageW(own, WM_KEYDOWN, 'A', 0), 0);
+        SendMessageW(own, WM_LBUTTONDOWN, 0, 0);
+        SendMessageW(own, WM_LBUTTONUP, 0, 0);
+        EXPECT_EQ(leftClicks, 1);
+
+        // Going windowless destroys that window; the next activation has none.
+        host.SwitchToWindowless();
+        EXPECT_FALSE(IsWindow(own));
+        EXPECT_EQ(host.ControlWindow(), nullptr);
+        ASSERT_TRUE(host.Reactivate({0, 0, kStageWidth, kStageHeight}));
+        EXPECT_TRUE(host.ActiveWindowless());
+        EXPECT_NE(host.Site().WindowlessObject(), nullptr);
+        EXPECT_NE(host.Site().ActiveObject(), nullptr);
+    }
 }
 
 TEST_F(HostingTest, TheVersionTestRefusesAPlayerOlderThanTheMovie) {
