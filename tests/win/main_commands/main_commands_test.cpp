@@ -1,0 +1,234 @@
+#include "main/main_commands.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace vt {
+namespace {
+
+// A plain top-level window standing in for the main window, the channel on it without a player,
+// and a registry key of its own.
+class MainCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = ::CreateWindowExW(0, L"STATIC", L"commands", WS_POPUP | WS_VISIBLE, 50, 60, 200, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        settings_.SetByName("MovementMode", 3);
+        settings_.SetByName("BounceValue", 4);
+        settings_.SetByName("ClickToMove", 1);
+        key_ = "Software\\VantropeTest\\main-commands-" + std::to_string(::GetCurrentProcessId());
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
+    }
+    void TearDown() override {
+        commands_.reset();
+        if (window_) ::DestroyWindow(window_);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
+        ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\VantropeTest");
+    }
+
+    MainCommands& Commands(MainCommandTarget::Hooks hooks = {}) {
+        MainCommandTarget::Parts parts;
+        parts.window = window_;
+        parts.preferences = &preferences_;
+        parts.screenRect = [] { return Rect{0, 0, 800, 600}; };
+        parts.workAreaRect = [] { return Rect{0, 0, 800, 570}; };
+        commands_ = std::make_unique<MainCommands>(state_, settings_, memoryFiles_, std::move(parts),
+                                                   std::move(hooks));
+        return *commands_;
+    }
+
+    RECT Bounds() const {
+        RECT r{};
+        ::GetWindowRect(window_, &r);
+        return r;
+    }
+
+    bool Posted(UINT message, WPARAM wParam) {
+        MSG msg{};
+        while (::PeekMessageW(&msg, window_, message, message, PM_REMOVE))
+            if (msg.wParam == wParam) return true;
+        return false;
+    }
+
+    HWND window_ = nullptr;
+    EngineSettings settings_;
+    UserPreferences preferences_;
+    CommandState state_;
+    MemoryFileTable memoryFiles_;
+    std::unique_ptr<MainCommands> commands_;
+    std::string key_;
+};
+
+void ExpectBounds(const RECT& r, LONG left, LONG top, LONG right, LONG bottom) {
+    EXPECT_EQ(r.left, left);
+    EXPECT_EQ(r.top, top);
+    EXPECT_EQ(r.right, right);
+    EXPECT_EQ(r.bottom, bottom);
+}
+
+TEST_F(MainCommandsTest, GeometryCommandsMoveAndSizeTheWindow) {
+    MainCommands& commands = Commands();
+    commands.PlayerFSCommand(L"fas.win.setrect", L"10,20,110,220");
+    ExpectBounds(Bounds(), 10, 20, 110, 220);
+    commands.PlayerFSCommand(L"quorlith.setsize", L"300,150");
+    ExpectBounds(Bounds(), 10, 20, 310, 170);
+    commands.PlayerFSCommand(L"morpheus", L"fas.win.setxy 30,40");
+    ExpectBounds(Bounds(), 30, 40, 330, 190);
+    commands.PlayerFSCommand(L"fas.win.pos", L"Right,Bottom");
+    ExpectBounds(Bounds(), 500, 450, 800, 600);
+    commands.PlayerFSCommand(L"fas.win.pos", L"middle,top");
+    ExpectBounds(Bounds(), 250, 0, 550, 150);
+    // A rectangle turned inside out gives an empty window rather than a wrapped size.
+    commands.PlayerFSCommand(L"fas.win.setrect", L"100,100,50,50");
+    ExpectBounds(Bounds(), 100, 100, 100, 100);
+}
+
+TEST_F(MainCommandsTest, MoveRequestsGoToTheRendererOrMoveAtOnce) {
+    Commands().PlayerFSCommand(L"moveplayerto", L"70,80");
+    ExpectBounds(Bounds(), 70, 80, 270, 180);
+    Commands().PlayerFSCommand(L"moveplayerby", L"-20,5");
+    ExpectBounds(Bounds(), 50, 85, 250, 185);
+
+    std::vector<Point> requests;
+    Commands({.startMoveRequest = [&](Point target) {
+        requests.push_back(target);
+    }}).PlayerFSCommand(L"moveplayerby", L"10,10");
+    EXPECT_EQ(requests, (std::vector<Point>{{60, 95}}));
+    ExpectBounds(Bounds(), 50, 85, 250, 185);
+}
+
+TEST_F(MainCommandsTest, HideShowAndCaption) {
+    MainCommands& commands = Commands();
+    commands.PlayerFSCommand(L"fas.win.hide", L"");
+    EXPECT_FALSE(::IsWindowVisible(window_));
+    commands.PlayerFSCommand(L"quorlith.show", L"");
+    EXPECT_TRUE(::IsWindowVisible(window_));
+
+    std::string label;
+    Commands({.captionChanged = [&](std::string_view caption) {
+        label = caption;
+    }}).PlayerFSCommand(L"exec", L"wcommand:setcaption:Caf\u00e9 au lait");
+    wchar_t text[64] = {};
+    ::GetWindowTextW(window_, text, 64);
+    EXPECT_STREQ(text, L"Caf\u00e9 au lait");
+    EXPECT_EQ(label, "Caf\xe9 au lait");
+}
+
+TEST_F(MainCommandsTest, QuitAndMinimizeArePostedToTheWindow) {
+    MainCommands& commands = Commands();
+    commands.PlayerFSCommand(L"Exec ", L"WCOMMAND:Quit");
+    EXPECT_TRUE(Posted(WM_CLOSE, 0));
+    commands.PlayerFSCommand(L"quit", L"");
+    EXPECT_TRUE(Posted(WM_CLOSE, 0));
+    commands.PlayerFSCommand(L"do", L"w:minimize");
+    EXPECT_TRUE(Posted(WM_COMMAND, kMinimizeCommandId));
+    commands.PlayerFSCommand(L"do", L"quit");
+    EXPECT_FALSE(Posted(WM_CLOSE, 0));
+}
+
+TEST_F(MainCommandsTest, PlayerBehaviourPlacesTheWindowAndKeepsThePreference) {
+    MainCommands& commands = Commands();
+    auto topmost = [&] { return (::GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    commands.PlayerFSCommand(L"setplayerbehavior", L"Always On_Top");
+    EXPECT_TRUE(topmost());
+    EXPECT_EQ(preferences_.AlwaysOnTop, 1);
+
+    commands.PlayerFSCommand(L"setplayerbehavior", L"2");
+    EXPECT_FALSE(topmost());
+    EXPECT_EQ(preferences_.AlwaysOnTop, 0);
+    EXPECT_EQ(state_.AlwaysAtBottom, 1);
+    EXPECT_EQ(settings_.AlwaysAtBottom(), 1);
+
+    // The standard behaviour brings back what was there before the first change.
+    commands.PlayerFSCommand(L"setplayerbehavior", L"standardbehavior");
+    EXPECT_EQ(preferences_.AlwaysOnTop, 0);
+    EXPECT_EQ(settings_.AlwaysAtBottom(), 0);
+    EXPECT_FALSE(topmost());
+}
+
+TEST_F(MainCommandsTest, SettingsRecordFollowsTheCommands) {
+    MainCommands& commands = Commands();
+    EXPECT_EQ(state_.MovementMode, CommandState::MoveBouncing);
+    EXPECT_EQ(state_.BounceStepX, 4);
+    EXPECT_EQ(state_.BounceStepY, 4);
+    EXPECT_TRUE(state_.ClickToMove);
+
+    commands.PlayerFSCommand(L"setmovement", L"Follow_The Mouse Cursor,7");
+    EXPECT_EQ(settings_.MovementMode(), CommandState::MoveFollowMouse);
+    EXPECT_EQ(settings_.FollowMouseValue(), 7);
+    commands.PlayerFSCommand(L"quorlith.dragwindow", L" FALSE ");
+    EXPECT_EQ(settings_.ClickToMove(), 0);
+    commands.PlayerFSCommand(L"fullscreen", L"640,480");
+    EXPECT_EQ(settings_.FullScreenMode(), -1);
+    EXPECT_EQ(state_.FullScreenWidth, 640);
+}
+
+TEST_F(MainCommandsTest, RegistryRoundTripLeavesTheReplyInMemory) {
+    MainCommands& commands = Commands();
+    commands.PlayerFSCommand(L"exec", L"wcommandw:writereg:HKEY_CURRENT_USER\\" +
+                                          std::wstring(key_.begin(), key_.end()) + L"\\Name=hello");
+    char value[32] = {};
+    DWORD size = sizeof value;
+    ASSERT_EQ(::RegGetValueA(HKEY_CURRENT_USER, key_.c_str(), "Name", RRF_RT_REG_SZ, nullptr, value, &size),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(value, "hello");
+
+    commands.PlayerFSCommand(L"exec",
+                             L"wcommand:readreg:" + std::wstring(key_.begin(), key_.end()) + L"\\Name");
+    EXPECT_EQ(memoryFiles_.FindMemoryFile("readreg.txt"), "RegFound=value&RegValue=hello");
+    commands.PlayerFSCommand(L"do", L"w:readreg:" + std::wstring(key_.begin(), key_.end()) + L"\\Missing");
+    EXPECT_EQ(memoryFiles_.FindMemoryFile("ReadReg.txt"), "RegFound=key&RegValue=");
+    EXPECT_EQ(memoryFiles_.Count(), 1u);
+}
+
+TEST_F(MainCommandsTest, LaterOperationsReachTheirHooks) {
+    std::vector<std::string> calls;
+    bool fullScreen = false;
+    MainCommandTarget::Hooks hooks;
+    hooks.isFullScreen = [&] { return fullScreen; };
+    hooks.setFullScreen = [&](bool on) {
+        fullScreen = on;
+        calls.push_back(on ? "fullscreen on" : "fullscreen off");
+    };
+    hooks.setStayOnTop = [&](bool on) { calls.push_back(on ? "ontop on" : "ontop off"); };
+    hooks.openSetupDialog = [&] { calls.push_back("setup"); };
+    hooks.restoreApplication = [&] { calls.push_back("restore"); };
+    hooks.showBalloon = [&](const BalloonRecord& balloon) { calls.push_back("balloon " + balloon.text); };
+    hooks.runProgram = [&](std::string_view line) { calls.push_back("run " + std::string(line)); };
+    hooks.rebuildCaptureBitmap = [&] { calls.push_back("bitmap"); };
+    MainCommands& commands = Commands(std::move(hooks));
+    for (const auto& [command, args] : std::vector<std::pair<std::wstring, std::wstring>>{
+             {L"togglefullscreen", L""},
+             {L"exec", L"wcommand:nofullscreen"},
+             {L"fas.win.ontop", L"true"},
+             {L"setup", L""},
+             {L"restore", L""},
+             {L"balloon", L"hi,there"},
+             {L"exec", L"notepad.exe"},
+             {L"fas.win.setxy", L"1,2"},
+             {L"unknown", L"x"},
+         })
+        commands.PlayerFSCommand(command, args);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fullscreen on", "fullscreen off", "ontop on", "setup",
+                                               "restore", "balloon hi", "run notepad.exe", "bitmap"}));
+}
+
+TEST_F(MainCommandsTest, VisibleTopLevelWindowsIncludeOnlyVisibleOnes) {
+    MainCommandTarget& target = Commands().Target();
+    ::SetWindowPos(window_, nullptr, 11, 22, 33, 44, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto windows = target.VisibleTopLevelWindows();
+    ASSERT_TRUE(windows);
+    const Rect mine{11, 22, 44, 66};
+    EXPECT_NE(std::find(windows->begin(), windows->end(), mine), windows->end());
+    ::ShowWindow(window_, SW_HIDE);
+    windows = target.VisibleTopLevelWindows();
+    ASSERT_TRUE(windows);
+    EXPECT_EQ(std::find(windows->begin(), windows->end(), mine), windows->end());
+    EXPECT_EQ(target.WorkAreaRect(), (Rect{0, 0, 800, 570}));
+}
+
+} // namespace
+} // namespace vt
