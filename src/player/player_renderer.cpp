@@ -42,6 +42,18 @@ void ValidateByEmptyPaint(HWND window) {
     if (::BeginPaint(window, &paint)) ::EndPaint(window, &paint);
 }
 
+// A memory DC compatible with the screen with the frame bitmap selected into it.
+class SelectedFrame {
+public:
+    explicit SelectedFrame(HBITMAP frame) : select_(dc_.Get(), frame) {}
+    HDC Get() const { return dc_.Get(); }
+    explicit operator bool() const { return dc_ && select_; }
+
+private:
+    ui::MemoryDC dc_;
+    ui::SelectionRestorer select_;
+};
+
 struct ResetFlag {
     bool& flag;
     ~ResetFlag() { flag = false; }
@@ -127,13 +139,9 @@ void PlayerRenderer::RenderLayered(const RenderFrameState& state) {
     ResetFlag reset{painting_};
 
     const Size player{state.playerBounds.Width(), state.playerBounds.Height()};
-    if (!EnsureFrame(player)) {
-        ValidateByEmptyPaint(window_);
-        return;
-    }
-    ui::MemoryDC memory;
-    ui::SelectionRestorer select(memory.Get(), frame_.Handle());
-    if (!memory || !select) {
+    const bool haveFrame = EnsureFrame(player);
+    SelectedFrame memory(haveFrame ? frame_.Handle() : nullptr);
+    if (!memory) {
         ValidateByEmptyPaint(window_);
         return;
     }
@@ -228,13 +236,9 @@ void PlayerRenderer::RenderRegion(const RenderFrameState& state) {
     if (plan.lockSize && callbacks_.lockSize) callbacks_.lockSize();
 
     const Size player{state.playerBounds.Width(), state.playerBounds.Height()};
-    if (!EnsureFrame(player)) {
-        ValidateByEmptyPaint(window_);
-        return;
-    }
-    ui::MemoryDC memory;
-    ui::SelectionRestorer select(memory.Get(), frame_.Handle());
-    if (!memory || !select) {
+    const bool haveFrame = EnsureFrame(player);
+    SelectedFrame memory(haveFrame ? frame_.Handle() : nullptr);
+    if (!memory) {
         ValidateByEmptyPaint(window_);
         return;
     }

@@ -1,49 +1,8 @@
 #include "tests/win/hosting/hosting_fixture.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace vt::test {
-
-ScopedVariable::ScopedVariable(const wchar_t* name, const wchar_t* value) : name_(name) {
-    wchar_t buffer[1024];
-    const DWORD n = GetEnvironmentVariableW(name, buffer, 1024);
-    if (n > 0 && n < 1024) {
-        had_ = true;
-        old_.assign(buffer, n);
-    }
-    SetEnvironmentVariableW(name, value);
-}
-
-ScopedVariable::~ScopedVariable() {
-    SetEnvironmentVariableW(name_.c_str(), had_ ? old_.c_str() : nullptr);
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return done();
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
-
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    PumpUntil([&] { return GetTickCount() - start >= ms; }, ms + 1000);
-}
-
-bool StandinPlayerBuilt() {
-    wchar_t path[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return false;
-    return std::filesystem::exists(std::filesystem::path(path).parent_path() / L"Flash.ocx");
-}
 
 TestMainWindow::TestMainWindow(int x, int y, int width, int height, DWORD exStyle) {
     static const bool registered = [] {

@@ -3,6 +3,7 @@
 #include "player/player_control.h"
 #include "player/player_host.h"
 #include "player/player_renderer.h"
+#include "tests/win/player/player_test_support.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,23 +14,6 @@
 #include <windows.h>
 
 namespace vt::test {
-
-// Sets an environment variable while it lives and puts the old value back after.
-class ScopedVariable {
-public:
-    ScopedVariable(const wchar_t* name, const wchar_t* value);
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-    ~ScopedVariable();
-
-private:
-    std::wstring name_, old_;
-    bool had_ = false;
-};
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
-void PumpFor(DWORD ms);
-bool StandinPlayerBuilt();
 
 // A top-level popup window whose procedure works as the engine's main window does for the player:
 // paints through the renderer, handles the invalidation and move messages and forwards input to the

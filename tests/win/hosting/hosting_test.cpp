@@ -32,6 +32,14 @@ std::vector<std::uint8_t> StageMovie(bool withShape, int version = 6) {
     return movie.Finish();
 }
 
+// Sizes kept to the movie's ratio.
+PlayerHost::Options KeepAspectOptions() {
+    PlayerHost::Options options;
+    options.keepAspect = true;
+    options.movie = {kStageWidth, kStageHeight};
+    return options;
+}
+
 class HostingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -158,9 +166,7 @@ TEST_F(HostingTest, AFullyTransparentFrameGivesAnEmptyRegion) {
 TEST_F(HostingTest, TheOpaqueWayCentresTheMovieBetweenBlackBars) {
     TestMainWindow window(300, 40, 300, kStageHeight, 0);
     HostedMovie movie;
-    PlayerHost::Options options;
-    options.keepAspect = true;
-    options.movie = {kStageWidth, kStageHeight};
+    const PlayerHost::Options options = KeepAspectOptions();
     ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Opaque, true, options));
     EXPECT_EQ(movie.host->Bounds(), (Rect{50, 0, 250, kStageHeight}));
     ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
@@ -236,9 +242,7 @@ TEST_F(HostingTest, AMoveIsCarriedOutWithTheNextFrame) {
 TEST_F(HostingTest, MirrorWindowsShowTheFrame) {
     TestMainWindow window(300, 340, 300, kStageHeight, 0);
     HostedMovie movie;
-    PlayerHost::Options options;
-    options.keepAspect = true;
-    options.movie = {kStageWidth, kStageHeight};
+    const PlayerHost::Options options = KeepAspectOptions();
     ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Opaque, true, options));
     movie.renderer->OpenClones({Rect{620, 300, 770, 350}});
     ASSERT_EQ(movie.renderer->CloneCount(), 1u);
@@ -267,9 +271,7 @@ TEST_F(HostingTest, MirrorWindowsShowTheFrame) {
 TEST_F(HostingTest, KeepAspectKeepsTheMovieRatioOnResize) {
     TestMainWindow window(40, 340, 400, 400, 0);
     HostedMovie movie;
-    PlayerHost::Options options;
-    options.keepAspect = true;
-    options.movie = {kStageWidth, kStageHeight};
+    const PlayerHost::Options options = KeepAspectOptions();
     ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Region, false, options));
     EXPECT_EQ(movie.host->Bounds(), (Rect{0, 100, 400, 300}));
     EXPECT_EQ(movie.notifiedTwips.back(), (Size{8000, 4000}));
@@ -324,7 +326,7 @@ TEST_F(HostingTest, TheFilterStandsInFrontOfThePlayersOwnWindow) {
 }
 
 TEST_F(HostingTest, TheVersionTestRefusesAPlayerOlderThanTheMovie) {
-    ScopedVariable version(L"STANDIN_FLASH_VERSION", L"0x00080000");
+    ScopedEnvironment version(L"STANDIN_FLASH_VERSION", L"0x00080000");
     std::unique_ptr<PlayerControl> control;
     EXPECT_FALSE(CreatePlayer(control, 9));
     EXPECT_NE(control, nullptr); // the caller frees a control it cannot use
