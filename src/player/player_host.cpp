@@ -99,7 +99,10 @@ PlayerHost::PlayerHost(HWND window, PlayerControl& control, const Options& optio
       site_(PlayerSite::Create(window)) {
     site_->SetObject(control_.Unknown());
     site_->SetFocusHandler([this] {
-        if (callbacks_.focusRequest) callbacks_.focusRequest();
+        if (callbacks_.focusRequest)
+            callbacks_.focusRequest();
+        else if (::GetForegroundWindow() == window_ && ::GetFocus() != window_)
+            ::SetFocus(window_);
     });
 }
 

@@ -63,7 +63,7 @@ public:
         std::function<bool()> keyboardInteraction;
         // A left click reached the control's own window (dragging the window).
         std::function<void()> leftButtonDown;
-        // The player asks for the focus.
+        // The player asks for the focus; unset, the window takes the focus when it is active.
         std::function<void()> focusRequest;
         // The window's own handling of a message the player left alone after it was rewritten (an
         // edit character that became a command); DefWindowProc when unset.

@@ -1,7 +1,10 @@
+#include "base/stream.h"
 #include "player/direct_draw_display.h"
 #include "player/direct_draw_error.h"
+#include "player/player_bounds_call.h"
 #include "player/player_host.h"
 #include "player/player_renderer.h"
+#include "player/stage_colour_probe.h"
 #include "tests/win/hosting/hosting_fixture.h"
 #include "tools/swf/movie_writer.h"
 
@@ -453,6 +456,69 @@ TEST_F(HostingTest, KeyboardInputIsRoutedThroughTheHost) {
     // The player takes a right click itself (its menu) and the host answers for it.
     EXPECT_TRUE(host.ForwardInput(WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10)).has_value());
     EXPECT_EQ(host.LastPointer(), (Point{10, 10}));
+}
+
+// A movie whose frame "bounds" leaves the drawn area 10..50 x 5..25 in the object b.
+std::vector<std::uint8_t> BoundsMovie(const char* xMax) {
+    MovieWriter movie(6, 640 * 20, 480 * 20, 12);
+    movie.DoAction(swf::ActionWriter().Stop()).ShowFrame();
+    swf::ActionWriter answer;
+    answer.PushString("b.xMin").PushNumber(10).SetVariable();
+    answer.PushString("b.xMax").PushString(xMax).SetVariable();
+    answer.PushString("b.yMin").PushNumber(5).SetVariable();
+    answer.PushString("b.yMax").PushNumber(25).SetVariable();
+    movie.FrameLabel("bounds").DoAction(answer).ShowFrame();
+    return movie.Finish();
+}
+
+TEST_F(HostingTest, TheBoundsFunctionGivesTheAreaTheMovieDraws) {
+    const Rect monitor{0, 0, 1024, 768};
+    struct Case {
+        const char* what;
+        const char* xMax;
+        BoundsFunctionCall call;
+        std::optional<Rect> expected;
+    } cases[] = {
+        // No scale on a 1024-wide monitor, a 640-wide movie: the stage starts at x = 192, y = 144.
+        {"answered",
+         "50",
+         {L"/", L"bounds", L"b"},
+         Rect{192 + 10 - 2, 144 + 5 - 2, 192 + 50 + 2, 144 + 25 + 2}},
+        {"not a number", "wide", {L"/", L"bounds", L"b"}, std::nullopt},
+        {"no function", "50", {L"/", L"", L"b"}, std::nullopt},
+        {"no argument", "50", {L"/", L"bounds", L""}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<PlayerControl> control;
+        ASSERT_TRUE(CreatePlayer(control, 6));
+        const auto swf = BoundsMovie(c.xMax);
+        ByteViewStream header(swf.data(), swf.size());
+        const MovieHeader movieHeader = ReadMovieHeader(header);
+        std::vector<std::uint8_t> stream(8 + swf.size(), 0);
+        std::copy(swf.begin(), swf.end(), stream.begin() + 8);
+        ASSERT_TRUE(LoadMovieFromMemory(*control, stream));
+        control->SetScale(L"noScale");
+        EXPECT_EQ(RunBoundsFunction(*control, c.call, monitor, {1024, 768}, movieHeader), c.expected)
+            << c.what;
+    }
+}
+
+TEST_F(HostingTest, TheStageColourProbeReadsWhatIsReallyPainted) {
+    StageColourProbe probe;
+    ASSERT_TRUE(probe.Valid());
+    // A GDI colour comes back as a stage colour, red in the high byte.
+    EXPECT_EQ(probe.NearestColour(RGB(0x12, 0x34, 0x56)), 0x123456u);
+    EXPECT_EQ(SwapRedBlue(0x123456u), static_cast<std::uint32_t>(RGB(0x12, 0x34, 0x56)));
+
+    std::unique_ptr<PlayerControl> control;
+    ASSERT_TRUE(CreatePlayer(control, 6));
+    std::vector<std::uint8_t> stream(8, 0);
+    const auto swf = StageMovie(true);
+    stream.resize(8 + swf.size());
+    std::copy(swf.begin(), swf.end(), stream.begin() + 8);
+    ASSERT_TRUE(LoadMovieFromMemory(*control, stream));
+    control->SetWMode(L"Opaque");
+    EXPECT_EQ(probe.PlayerColour(*control, kStageWidth, kStageHeight), 0xFF0000u);
 }
 
 TEST_F(HostingTest, DirectDrawSurvivesAModeThatCannotBeSet) {
