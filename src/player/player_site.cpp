@@ -150,13 +150,14 @@ STDMETHODIMP PlayerSite::GetDC(LPCRECT rect, DWORD flags, HDC* dc) {
         if (rect) ::IntersectClipRect(got, rect->left, rect->top, rect->right, rect->bottom);
     }
     if (flags & OLEDC_PAINTBKGND) ::SendMessageW(parent_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(got), 0);
+    dcWindow_ = parent_;
     *dc = got;
     return S_OK;
 }
 
 STDMETHODIMP PlayerSite::ReleaseDC(HDC dc) {
     if (!dc) return E_INVALIDARG;
-    ::ReleaseDC(parent_, dc);
+    ::ReleaseDC(dcWindow_ ? dcWindow_ : parent_, dc);
     return S_OK;
 }
 

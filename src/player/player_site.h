@@ -119,6 +119,7 @@ private:
 
     std::atomic<ULONG> references_{1};
     HWND parent_;
+    HWND dcWindow_ = nullptr; // the window the DC handed out last came from
     bool windowless_ = false;
     RECT bounds_{};
     std::function<void()> focusHandler_;

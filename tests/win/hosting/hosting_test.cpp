@@ -539,6 +539,19 @@ TEST_F(HostingTest, DirectDrawSurvivesAModeThatCannotBeSet) {
     }
     display.Close();
     EXPECT_FALSE(display.Opened());
+
+    // Through the full-screen switch: a custom mode no display has fails without a fallback size,
+    // and the display is left as it was.
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    {
+        DisplayModeSwitch modes(display);
+        EXPECT_EQ(modes.Enter(0xFFFFFFFFu, {123, 77, 3}), std::nullopt);
+        EXPECT_FALSE(modes.DisplayModeChanged());
+    }
+    EXPECT_FALSE(display.Opened());
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), height);
 }
 
 } // namespace
