@@ -166,6 +166,24 @@ TEST_F(HostingTest, AFullyTransparentFrameGivesAnEmptyRegion) {
     EXPECT_EQ(std::count(region.begin(), region.end(), true), 0);
 }
 
+// A window with nothing visible still gets the frames that show something again.
+TEST_F(HostingTest, AnEmptyRegionGrowsWhenTheMovieShowsSomething) {
+    TestMainWindow window(40, 200, kStageWidth, kStageHeight, 0);
+    HostedMovie movie;
+    MovieWriter writer(6, kStageWidth * 20, kStageHeight * 20, 12);
+    swf::ShapeWriter shape;
+    shape.Rectangle(40 * 20, 20 * 20, 80 * 20, 50 * 20, shape.AddSolidFill({0, 0, 255, 255}));
+    writer.ShowFrame().ShowFrame().ShowFrame().DefineShape(1, shape).Place(1, 1);
+    writer.DoAction(swf::ActionWriter().Stop()).ShowFrame();
+    ASSERT_TRUE(movie.Start(window, writer.Finish(), RenderWay::Region, false));
+    int type = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+        return std::count(region.begin(), region.end(), true) == 80 * 50;
+    }));
+    EXPECT_EQ(type, SIMPLEREGION);
+}
+
 TEST_F(HostingTest, TheOpaqueWayCentresTheMovieBetweenBlackBars) {
     TestMainWindow window(300, 40, 300, kStageHeight, 0);
     HostedMovie movie;
