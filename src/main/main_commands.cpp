@@ -48,8 +48,9 @@ void MainCommands::PlayerFSCommand(const std::wstring& command, const std::wstri
         std::u16string_view(reinterpret_cast<const char16_t*>(args.data()), args.size()));
     try {
         StoreCommandStateInSettings(state_, settings_);
+        if (afterCommand_) afterCommand_();
     } catch (...) {
-        // The record keeps its earlier values; the command itself has acted.
+        // The record and the copies keep their earlier values; the command itself has acted.
     }
 }
 

@@ -9,6 +9,7 @@
 #include "main/main_command_target.h"
 #include "player/player_control.h"
 
+#include <functional>
 #include <string>
 
 namespace vt {
@@ -33,6 +34,10 @@ public:
     // The handler of FSCommand. Never throws.
     void PlayerFSCommand(const std::wstring& command, const std::wstring& args) noexcept;
 
+    // Called after every command, once the settings record has been brought in step: for the parts
+    // that keep copies of what commands change.
+    void SetAfterCommand(std::function<void()> afterCommand) { afterCommand_ = std::move(afterCommand); }
+
     CommandDispatcher& Dispatcher() { return dispatcher_; }
     MainCommandTarget& Target() { return target_; }
 
@@ -43,6 +48,7 @@ private:
     Win32AnsiCodePage codePage_;
     MainCommandTarget target_;
     CommandDispatcher dispatcher_;
+    std::function<void()> afterCommand_;
 };
 
 // The command state's fields that start from the settings record; a movement mode of bouncing also

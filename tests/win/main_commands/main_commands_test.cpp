@@ -161,8 +161,11 @@ TEST_F(MainCommandsTest, SettingsRecordFollowsTheCommands) {
     EXPECT_EQ(settings_.FollowMouseValue(), 7);
     commands.PlayerFSCommand(L"quorlith.dragwindow", L" FALSE ");
     EXPECT_EQ(settings_.ClickToMove(), 0);
+    // What runs after a command sees the record already in step.
+    std::int32_t modeSeen = 0;
+    commands.SetAfterCommand([&] { modeSeen = settings_.FullScreenMode(); });
     commands.PlayerFSCommand(L"fullscreen", L"640,480");
-    EXPECT_EQ(settings_.FullScreenMode(), -1);
+    EXPECT_EQ(modeSeen, -1);
     EXPECT_EQ(state_.FullScreenWidth, 640);
 }
 
