@@ -13,6 +13,7 @@
 #include "engine/start_quality.h"
 #include "engine/wendrix_id_window.h"
 #include "main/main_window_style.h"
+#include "player/import_interception_state.h"
 #include "session/exe_appender_win.h"
 #include "session/extract_progress.h"
 #include "session/session_items_handler.h"
@@ -215,6 +216,7 @@ void TfrmMain::FormCreate() {
     }
 
     // 10. The player's system calls and drawing.
+    ConfigureInterception();
     InterceptPlayerImports();
     InterceptUrlmonImports();
     InterceptShlwapiImports();
@@ -239,6 +241,7 @@ void TfrmMain::FormCreate() {
 
     // 16, 17. The main extraction.
     if (!ExtractMainPass()) return;
+    Interception().SetCustomCursorPath(items_.CursorFilePath);
 
     // 18 to 20.
     LoadSatelliteList();
@@ -334,6 +337,7 @@ void TfrmMain::CreateRuntimeDir() {
     RuntimeDir = folder.Dir();
     RuntimeMarkerName = folder.MarkerName();
     runtimeFolderMade_ = true;
+    macroFolders_.SetRuntimeFolder(RuntimeDir);
 }
 
 bool TfrmMain::ExtractMainPass() {
@@ -399,6 +403,21 @@ void TfrmMain::ShowSplashScreen() {
     const std::string path = RuntimeDir + SplashImageFileName(text);
     PictureScreen screen{AnsiToWide(path), ScreenWaitSteps(settings_.SplashSeconds()),
                          [this, &text](HWND window) { RunBeforeShowCommand(text, window); }, Handle()};
+    // The movie stays silent while the splash screen shows.
+    struct SplashMute {
+        TfrmMain& form;
+        explicit SplashMute(TfrmMain& f) : form(f) {
+            form.splashShowing_ = true;
+            form.UpdateSoundMute();
+        }
+        ~SplashMute() {
+            form.splashShowing_ = false;
+            form.UpdateSoundMute();
+        }
+        SplashMute(const SplashMute&) = delete;
+        SplashMute& operator=(const SplashMute&) = delete;
+    };
+    const SplashMute mute(*this);
     if (!ShowPictureScreen(screen))
         ShowMessage(Handle(), SplashImageMissingMessage(path), std::string(kSplashErrorTitle));
 }
@@ -433,6 +452,7 @@ void TfrmMain::LoadPreferences() {
     } catch (const std::exception&) {
         // A value of the wrong type: what was read stays, with the forced choices applied.
     }
+    UpdateSoundMute();
 }
 
 void TfrmMain::SaveWindowPlacement() {
@@ -547,6 +567,8 @@ void TfrmMain::FormClose() {
 void TfrmMain::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    // Nothing the player calls may reach this window's state once it starts going.
+    ReleaseInterception();
     InstanceMutex.Reset();
     UnloadPlugIns();
     if (AbortRun) return;
@@ -589,6 +611,7 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {WM_DESTROY, &TfrmMain::OnDestroy},
         {WM_TIMER, &TfrmMain::OnTimer},
     };
+    if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
     return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            Form::HandleMessage(message, wParam, lParam, result);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "commands/ansi_code_page_win.h"
+#include "commands/macro_folders_win.h"
 #include "commands/memory_file_table.h"
+#include "commands/path_macros.h"
 #include "config/engine_settings.h"
 #include "config/preferences.h"
 #include "engine/command_line.h"
 #include "engine/progress_window.h"
 #include "player/movie_header.h"
 #include "player/player_control.h"
+#include "player/player_menu.h"
 #include "session/exe_appender.h"
 #include "session/session_items.h"
 #include "ui/form.h"
@@ -131,11 +135,24 @@ private:
     void RemoveWToolsFiles();
     void StopHookLibrary();
     void RunMovementStep();
+    bool IsFullScreen() const;
+    void RunCustomItemAction(const std::string& caption);
+
+    // The state the replacements of the player's system calls read (tfrm_main_intercept.cpp).
+    void ConfigureInterception();
+    void ReleaseInterception();
+    void UpdateSoundMute();
+    EngineMenuState EngineMenuStateNow() const;
+    void RunExtraLine(std::uint32_t id);
+    void RecordKey(UINT message, WPARAM key);
 
     CommandLine commandLine_;
     EngineSettings settings_;
     SessionItems items_;
     MemoryFileTable memoryFiles_;
+    Win32MacroFolders macroFolders_;
+    Win32AnsiCodePage codePage_;
+    PathMacros pathMacros_{macroFolders_, codePage_};
     UserPreferences preferences_;
     std::unique_ptr<PlayerControl> PlayerControl_;
     std::unique_ptr<TfrmProgress> progress_;
@@ -166,6 +183,7 @@ private:
     bool closing_ = false;
     bool destroyed_ = false;
     bool shown_ = false;
+    bool splashShowing_ = false;
 };
 
 } // namespace vt

@@ -29,13 +29,6 @@ bool TfrmMain::RunPlayerInstallerFallback() {
     return false;
 }
 
-// Redirection of the player module's, urlmon's and shlwapi's imports; filled in later.
-void TfrmMain::InterceptPlayerImports() {}
-void TfrmMain::InterceptUrlmonImports() {}
-void TfrmMain::InterceptShlwapiImports() {}
-// The drawing interception of the windowless player; filled in later.
-void TfrmMain::InstallDrawingInterception() {}
-
 // The windowless container site, the parent, the pop-up menu and the capture bitmap; filled in later.
 void TfrmMain::HostPlayerInWindow() {}
 // Drawing the player into the capture bitmap to learn the colour it really paints; filled in later.
@@ -54,7 +47,6 @@ void TfrmMain::UnloadPlugIns() {}
 void TfrmMain::UpdateWindowsStartupEntry() {}
 // The wave-out volume kept while muted; filled in later.
 void TfrmMain::RememberWaveOutVolume() {}
-void TfrmMain::ClearMutedMark() {}
 // The input hook library; filled in later.
 void TfrmMain::StartHookLibrary() {}
 void TfrmMain::StopHookLibrary() {}
@@ -84,6 +76,12 @@ void TfrmMain::LeaveFullScreen() {}
 void TfrmMain::NotifyPlayerOfClose() {}
 void TfrmMain::RunMovementStep() {}
 void TfrmMain::RemoveWToolsFiles() {}
+bool TfrmMain::IsFullScreen() const {
+    return false;
+}
+// The custom-item action of the context menu (the movie's notification key and variable); filled in
+// later.
+void TfrmMain::RunCustomItemAction(const std::string&) {}
 
 // The setup dialog of a configuration start; filled in later. Until then it closes at once, and with
 // it the engine.

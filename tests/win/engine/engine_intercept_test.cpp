@@ -1,0 +1,153 @@
+// The player's system calls as a packed projector redirects them: in-memory files, the module file
+// name and the keys the main window has seen.
+
+#include "tests/win/engine/engine_run.h"
+#include "tests/win/support/file_access.h"
+#include "tests/win/support/polling.h"
+#include "tests/win/support/wide_text.h"
+#include "tests/win/support/window_finder.h"
+#include "tools/swf/movie_writer.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <gtest/gtest.h>
+
+namespace vt::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::wstring Lower(std::wstring text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
+    return text;
+}
+
+// The session's in-memory files, read by the movie's loadVariables under several spellings.
+swf::ActionWriter InMemoryReads() {
+    swf::ActionWriter actions;
+    LoadVariablesAndTrace(actions, "C:\\nowhere\\VARS.txt", "colour");
+    LoadVariablesAndTrace(actions, "some/deeper/Other.TXT", "shape");
+    actions.SetVariable("colour", "none");
+    LoadVariablesAndTrace(actions, "inmem%\\Vars.Txt", "colour");
+    LoadVariablesAndTrace(actions, "EngineVars.txt", "EnginePresent");
+    LoadVariablesAndTrace(actions, "missing.txt", "missing");
+    Probe(actions, "openwrite:vars.txt");
+    Probe(actions, "modulefilename");
+    return actions;
+}
+
+PackRequest InMemoryRequest(const std::string& title) {
+    PackRequest request = FreeRequest(title, MovieRunning(InMemoryReads()));
+    request.items = {TextItem("Vars.TXT", ":InMemoryFile:", "colour=blue"),
+                     TextItem("Other.txt", ":InMemoryFile:", "shape=round")};
+    return request;
+}
+
+TEST(EngineIntercept, TheMovieReadsInMemoryFilesInAnyCaseAndFolderWhileWritesGoToTheDisk) {
+    PackRequest request = InMemoryRequest("In memory");
+    request.settings.SetByName("InitialDirMode", 2);
+    Projector projector(request);
+    const EngineRun run = RunUntilDone(projector);
+    ASSERT_TRUE(run.windowShown);
+    ASSERT_TRUE(run.movieDone);
+    EXPECT_EQ(run.exitCode, 0u);
+
+    for (const char* line :
+         {"file\tC:\\nowhere\\VARS.txt\tok 11", "trace\tcolour=blue", "file\tsome/deeper/Other.TXT\tok 11",
+          "trace\tshape=round", "file\tinmem%\\Vars.Txt\tok 11", "trace\tEnginePresent=1",
+          "file\tmissing.txt\tfail 2"})
+        EXPECT_TRUE(run.Traced(line)) << line;
+    EXPECT_FALSE(run.Traced("trace\tcolour=none")) << "inmem% did not reach the in-memory file";
+
+    // The write went to a real file of that name in the current directory, not to the entry.
+    EXPECT_EQ(run.ProbeResult("openwrite:vars.txt"), "ok");
+    EXPECT_EQ(ReadFileBytes(projector.Folder() / L"vars.txt"), "");
+    // Nothing of the in-memory files reached the runtime folder.
+    for (const auto& folder : projector.RuntimeFolders())
+        EXPECT_FALSE(std::filesystem::exists(folder / L"vars.txt"));
+
+    const std::optional<std::string> module = run.ProbeResult("modulefilename");
+    ASSERT_TRUE(module);
+    EXPECT_EQ(Lower(Widen(*module)), Lower((projector.Folder() / L"reduvedu.swf").wstring()));
+}
+
+// Run from the runtime folder, the player's own file name follows the current directory there.
+TEST(EngineIntercept, TheModuleFileNameFollowsTheCurrentDirectory) {
+    PackRequest request = InMemoryRequest("Module name");
+    request.settings.SetByName("InitialDirMode", 1);
+    Projector projector(request);
+    std::vector<std::filesystem::path> folders;
+    const EngineRun run =
+        RunUntilDone(projector, projector.Options(), [&](HWND) { folders = projector.RuntimeFolders(); });
+    ASSERT_TRUE(run.movieDone);
+    ASSERT_EQ(folders.size(), 1u);
+    const std::optional<std::string> module = run.ProbeResult("modulefilename");
+    ASSERT_TRUE(module);
+    EXPECT_EQ(Lower(Widen(*module)), Lower((folders[0] / L"reduvedu.swf").wstring()));
+    EXPECT_TRUE(run.Traced("trace\tcolour=blue"));
+    EXPECT_TRUE(run.Traced("trace\tEnginePresent=1"));
+}
+
+// A movie that asks for the state of the A key on every other frame, for ever.
+std::vector<std::uint8_t> KeyWatchingMovie() {
+    swf::ActionWriter probe;
+    Probe(probe, "keystate:65");
+    swf::ActionWriter again;
+    again.GotoFrame(0).Play();
+    return swf::MovieWriter(6, 320 * 20, 200 * 20, 20)
+        .DoAction(probe)
+        .ShowFrame()
+        .DoAction(again)
+        .ShowFrame()
+        .Finish();
+}
+
+// The number of lines of the trace that are the key probe's answer.
+std::size_t CountKeyAnswers(const std::filesystem::path& trace, const std::string& answer) {
+    const std::vector<std::string> lines = ReadLines(trace);
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "probe\tkeystate:65\t" + answer));
+}
+
+struct KeyCase {
+    const char* name;
+    int keyboardForce; // 2 leaves the preference (on by default here) to the user
+    bool seenDown;
+};
+
+class EngineKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(EngineKeys, ThePlayerSeesTheKeysTheWindowWasGivenWhileKeyboardInputIsOn) {
+    PackRequest request = FreeRequest("Keys", KeyWatchingMovie());
+    request.settings.SetByName("PrefDefaults[1]", 1);
+    request.settings.SetByName("KeyboardInteractionForce", GetParam().keyboardForce);
+    Projector projector(request);
+    Process process = projector.Start();
+    const std::optional<WindowInfo> window =
+        WaitForWindow(process, {.className = kMainWindowClass, .visibleOnly = true}, kEngineTimeout);
+    ASSERT_TRUE(window);
+    const std::filesystem::path trace = projector.TracePath();
+    ASSERT_TRUE(WaitUntil([&] { return CountKeyAnswers(trace, "up") > 0; }, kEngineTimeout));
+
+    PostMessageW(window->handle, WM_KEYDOWN, 'A', 1);
+    if (GetParam().seenDown) {
+        EXPECT_TRUE(WaitUntil([&] { return CountKeyAnswers(trace, "down") > 0; }, kEngineTimeout));
+        PostMessageW(window->handle, WM_KEYUP, 'A', 0xC0000001);
+        // Let the probe answer from before the release pass, then the key must be up again.
+        const std::size_t upsBefore = CountKeyAnswers(trace, "up");
+        EXPECT_TRUE(WaitUntil([&] { return CountKeyAnswers(trace, "up") > upsBefore + 1; }, kEngineTimeout));
+    } else {
+        const std::size_t upsBefore = CountKeyAnswers(trace, "up");
+        ASSERT_TRUE(WaitUntil([&] { return CountKeyAnswers(trace, "up") > upsBefore + 5; }, kEngineTimeout));
+        EXPECT_EQ(CountKeyAnswers(trace, "down"), 0u);
+        PostMessageW(window->handle, WM_KEYUP, 'A', 0xC0000001);
+    }
+    PostMessageW(window->handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, EngineKeys,
+                         ::testing::Values(KeyCase{"Free", 2, true}, KeyCase{"ForcedOff", 0, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
+} // namespace vt::e2e
