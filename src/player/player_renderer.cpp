@@ -42,10 +42,12 @@ void ValidateByEmptyPaint(HWND window) {
     if (::BeginPaint(window, &paint)) ::EndPaint(window, &paint);
 }
 
-// A memory DC compatible with the screen with the frame bitmap selected into it.
+// A memory DC compatible with the screen with the frame bitmap selected into it, the bitmap made
+// first when there is none.
 class SelectedFrame {
 public:
-    explicit SelectedFrame(HBITMAP frame) : select_(dc_.Get(), frame) {}
+    SelectedFrame(FrameBitmap& frame, Size size)
+        : select_(dc_.Get(), frame.Valid() || frame.Create(size) ? frame.Handle() : nullptr) {}
     HDC Get() const { return dc_.Get(); }
     explicit operator bool() const { return dc_ && select_; }
 
@@ -74,11 +76,6 @@ PlayerRenderer::PlayerRenderer(HWND window, PlayerControl& control, RenderWay wa
 }
 
 PlayerRenderer::~PlayerRenderer() = default;
-
-bool PlayerRenderer::EnsureFrame(Size player) {
-    if (frame_.Valid()) return true;
-    return frame_.Create(player);
-}
 
 Rect PlayerRenderer::ContentArea(const RenderFrameState& state) const {
     if (state.contentArea) return *state.contentArea;
@@ -139,12 +136,8 @@ void PlayerRenderer::RenderLayered(const RenderFrameState& state) {
     ResetFlag reset{painting_};
 
     const Size player{state.playerBounds.Width(), state.playerBounds.Height()};
-    const bool haveFrame = EnsureFrame(player);
-    SelectedFrame memory(haveFrame ? frame_.Handle() : nullptr);
-    if (!memory) {
-        ValidateByEmptyPaint(window_);
-        return;
-    }
+    SelectedFrame memory(frame_, player);
+    if (!memory) return ValidateByEmptyPaint(window_);
     if (state.fullScreen)
         updateRect_ = callbacks_.boundsFunction ? callbacks_.boundsFunction() : std::nullopt;
 
@@ -236,12 +229,8 @@ void PlayerRenderer::RenderRegion(const RenderFrameState& state) {
     if (plan.lockSize && callbacks_.lockSize) callbacks_.lockSize();
 
     const Size player{state.playerBounds.Width(), state.playerBounds.Height()};
-    const bool haveFrame = EnsureFrame(player);
-    SelectedFrame memory(haveFrame ? frame_.Handle() : nullptr);
-    if (!memory) {
-        ValidateByEmptyPaint(window_);
-        return;
-    }
+    SelectedFrame memory(frame_, player);
+    if (!memory) return ValidateByEmptyPaint(window_);
     {
         ui::UniqueBrush brush(::CreateSolidBrush(state.keyColor));
         const int saved = ::SaveDC(memory.Get());

@@ -100,7 +100,6 @@ private:
         std::unique_ptr<TfrmClone> window;
         Rect monitor;
     };
-    bool EnsureFrame(Size player);
     Rect ContentArea(const RenderFrameState& state) const;
     void FeedClones(HDC source, Point from, Size size);
 
