@@ -184,6 +184,48 @@ TEST_F(HostingTest, AnEmptyRegionGrowsWhenTheMovieShowsSomething) {
     EXPECT_EQ(type, SIMPLEREGION);
 }
 
+// In full screen only the part the bounds function names is shown: the window takes that part of the
+// monitor, and its region is the movie's pixels in it.
+TEST_F(HostingTest, FullScreenShowsTheBoundsFunctionsArea) {
+    const struct {
+        RenderWay way;
+        DWORD exStyle;
+    } ways[] = {{RenderWay::Region, 0}, {RenderWay::Layered, WS_EX_LAYERED}};
+    for (const auto& way : ways) {
+        // A pretend monitor at the origin as large as the stage.
+        TestMainWindow window(0, 0, kStageWidth, kStageHeight, way.exStyle);
+        HostedMovie movie;
+        ASSERT_TRUE(movie.Start(window, StageMovie(true), way.way, false));
+        int locks = 0;
+        PlayerRenderer::Callbacks callbacks;
+        callbacks.boundsFunction = [] { return std::optional<Rect>(Rect{30, 10, 130, 80}); };
+        callbacks.lockSize = [&] { ++locks; };
+        movie.renderer = std::make_unique<PlayerRenderer>(window.Get(), *movie.control, way.way, callbacks);
+        window.renderer = movie.renderer.get();
+        window.frameState.fullScreen = true;
+        window.frameState.monitor = {0, 0, kStageWidth, kStageHeight};
+        window.paints = 0;
+        InvalidateRect(window.Get(), nullptr, FALSE);
+        ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
+        PumpFor(100);
+        RECT r{};
+        GetWindowRect(window.Get(), &r);
+        EXPECT_EQ(r.left, 30) << static_cast<int>(way.way);
+        EXPECT_EQ(r.top, 10);
+        EXPECT_EQ(r.right, 130);
+        EXPECT_EQ(r.bottom, 80);
+        if (way.way == RenderWay::Region) {
+            EXPECT_GT(locks, 0);
+            int type = 0;
+            const std::vector<bool> region = RegionPixels(window.Get(), 100, 70, &type);
+            EXPECT_EQ(Extent(region, 100), (std::vector<int>{10, 10, 90, 60}));
+            EXPECT_EQ(std::count(region.begin(), region.end(), true), 80 * 50);
+        } else {
+            EXPECT_TRUE(movie.renderer->LastLayeredUpdateSucceeded());
+        }
+    }
+}
+
 TEST_F(HostingTest, TheOpaqueWayCentresTheMovieBetweenBlackBars) {
     TestMainWindow window(300, 40, 300, kStageHeight, 0);
     HostedMovie movie;
