@@ -303,30 +303,45 @@ TEST_F(ImportInterceptionTest, ThePlayersMenuShowsWhatTheSettingsLeaveAndTheEngi
     }
 }
 
+// WM_COMMANDs that reached the test's main window through its window procedure. The menu's own
+// message loop may dispatch posted messages before the test looks, so the test records them
+// where they land rather than peeking at the queue.
+std::vector<std::pair<WPARAM, LPARAM>> g_mainCommands;
+WNDPROC g_mainBaseProc = nullptr;
+
+LRESULT CALLBACK RecordingMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) g_mainCommands.emplace_back(wParam, lParam);
+    return CallWindowProcW(g_mainBaseProc, window, message, wParam, lParam);
+}
+
+void DispatchPending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
 TEST_F(ImportInterceptionTest, TheEnginesMenuItemsReachTheMainWindow) {
     ASSERT_TRUE(Run(ActionWriter()));
     HostWindow mainWindow;
+    g_mainCommands.clear();
+    g_mainBaseProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(mainWindow.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingMainProc)));
     Interception().SetMainWindow(reinterpret_cast<std::uintptr_t>(mainWindow.Get()));
     MenuSettings settings(1);
     Engine().extraLinesRun.clear();
-    // The choice reaches the owner window, which hands it on to the main window.
-    auto choose = [&](UINT id) {
-        ShowMenu(player_, trace_, host_.Get(), id);
-        MSG chosen;
-        ASSERT_TRUE(PeekMessageW(&chosen, host_.Get(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
-        EXPECT_EQ(LOWORD(chosen.wParam), id);
-        DispatchMessageW(&chosen);
-    };
-    choose(40006);
-    MSG message;
-    ASSERT_TRUE(PeekMessageW(&message, mainWindow.Get(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
-    EXPECT_EQ(message.wParam, 141u);
-    EXPECT_EQ(message.lParam, 0);
 
-    choose(41002);
+    // The choice reaches the owner window, which hands it on to the main window.
+    ShowMenu(player_, trace_, host_.Get(), 40006);
+    DispatchPending();
+    ASSERT_EQ(g_mainCommands.size(), 1u);
+    EXPECT_EQ(g_mainCommands[0].first, 141u);
+    EXPECT_EQ(g_mainCommands[0].second, 0);
+
+    ShowMenu(player_, trace_, host_.Get(), 41002);
+    DispatchPending();
     EXPECT_EQ(Engine().extraLinesRun, std::vector<std::uint32_t>{41002});
     // The owner window is subclassed once and says so.
     EXPECT_EQ(SendMessageW(host_.Get(), RegisterWindowMessageW(L"CorvaneSRunnerSvrMessage"), 5, -5), -1696);
+    SetWindowLongPtrW(mainWindow.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mainBaseProc));
 }
 
 } // namespace
