@@ -227,7 +227,7 @@ TEST_F(HostingTest, FullScreenShowsTheBoundsFunctionsArea) {
 }
 
 TEST_F(HostingTest, TheOpaqueWayCentresTheMovieBetweenBlackBars) {
-    TestMainWindow window(300, 40, 300, kStageHeight, 0);
+    TestMainWindow window(300, 40, 300, kStageHeight, WS_EX_TOPMOST); // read back from the screen
     HostedMovie movie;
     const PlayerHost::Options options = KeepAspectOptions();
     ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Opaque, true, options));
@@ -303,7 +303,7 @@ TEST_F(HostingTest, AMoveIsCarriedOutWithTheNextFrame) {
 
 // A mirror window shows the frame stretched over its own rectangle, black, borderless and on top.
 TEST_F(HostingTest, MirrorWindowsShowTheFrame) {
-    TestMainWindow window(300, 340, 300, kStageHeight, 0);
+    TestMainWindow window(300, 340, 300, kStageHeight, WS_EX_TOPMOST);
     HostedMovie movie;
     const PlayerHost::Options options = KeepAspectOptions();
     ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Opaque, true, options));
