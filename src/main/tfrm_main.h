@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/ansi_code_page_win.h"
+#include "commands/command_state.h"
 #include "commands/macro_folders_win.h"
 #include "commands/memory_file_table.h"
 #include "commands/path_macros.h"
@@ -8,6 +9,7 @@
 #include "config/preferences.h"
 #include "engine/command_line.h"
 #include "engine/progress_window.h"
+#include "main/main_commands.h"
 #include "player/movie_header.h"
 #include "player/player_control.h"
 #include "player/player_menu.h"
@@ -154,6 +156,10 @@ private:
     Win32AnsiCodePage codePage_;
     PathMacros pathMacros_{macroFolders_, codePage_};
     UserPreferences preferences_;
+    // The commands' state, read by the parts they steer (tfrm_main_commands.cpp); the channel is
+    // declared before the player so that it outlives the player's events.
+    CommandState CommandState_;
+    std::unique_ptr<MainCommands> Commands_;
     std::unique_ptr<PlayerControl> PlayerControl_;
     std::unique_ptr<TfrmProgress> progress_;
     std::unique_ptr<ui::WindowClass> class_;

@@ -52,8 +52,6 @@ void TfrmMain::StartHookLibrary() {}
 void TfrmMain::StopHookLibrary() {}
 void TfrmMain::RemoveTaskSwitchHook() {}
 
-// The FSCommand dispatcher; filled in later.
-void TfrmMain::ConnectCommandDispatcher() {}
 // Commands run before the window shows (a program or a plug-in named by the first word); filled in later.
 void TfrmMain::RunBeforeShowCommand(const std::string&, HWND) {}
 // Handing the player over to windowless drawing, and transparency and shape; filled in later.

@@ -1,0 +1,39 @@
+// The main window's side of the movie's command channel.
+
+#include "main/tfrm_main.h"
+#include "player/import_interception_state.h"
+
+namespace vt {
+namespace {
+
+Rect FromRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+} // namespace
+
+// The channel is given the window, the player, the preferences and the monitor rectangles; the
+// window states, the tray and the setup dialog reach it through hooks as they are written.
+void TfrmMain::ConnectCommandDispatcher() {
+    MainCommandTarget::Parts parts;
+    parts.window = Handle();
+    parts.player = PlayerControl_.get();
+    parts.preferences = &preferences_;
+    parts.screenRect = [this] { return FromRect(MonitorRect); };
+    parts.workAreaRect = [this] { return FromRect(WorkAreaRect); };
+    MainCommandTarget::Hooks hooks;
+    hooks.isFullScreen = [this] { return IsFullScreen(); };
+    hooks.openSetupDialog = [this] { OpenSetupDialog(); };
+    Commands_ = std::make_unique<MainCommands>(CommandState_, settings_, memoryFiles_, std::move(parts),
+                                               std::move(hooks));
+    // The player asks for the screen's depth through its redirected calls, which keep their own copy
+    // of the full-screen mode.
+    Commands_->SetAfterCommand([this] {
+        Interception().SetFullScreenMode(CommandState_.FullScreenMode);
+        if (CommandState_.FullScreenDepth != 0)
+            Interception().SetFullScreenDepth(CommandState_.FullScreenDepth);
+    });
+    if (PlayerControl_) Commands_->Connect(*PlayerControl_);
+}
+
+} // namespace vt
