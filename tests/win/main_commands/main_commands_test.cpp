@@ -1,7 +1,10 @@
 #include "main/main_commands.h"
+#include "ui/unique_handle.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 #include <windows.h>
 
@@ -185,6 +188,71 @@ TEST_F(MainCommandsTest, RegistryRoundTripLeavesTheReplyInMemory) {
     commands.PlayerFSCommand(L"do", L"w:readreg:" + std::wstring(key_.begin(), key_.end()) + L"\\Missing");
     EXPECT_EQ(memoryFiles_.FindMemoryFile("ReadReg.txt"), "RegFound=key&RegValue=");
     EXPECT_EQ(memoryFiles_.Count(), 1u);
+}
+
+// A window on this thread whose WM_APP runs a handler, as the player's event runs inside a message
+// another program sent.
+std::function<LRESULT()>& SentMessageHandler() {
+    static std::function<LRESULT()> handler;
+    return handler;
+}
+
+LRESULT CALLBACK SentMessageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP && SentMessageHandler()) return SentMessageHandler()();
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Sends WM_APP to window from another thread while this one hands out messages; the result the
+// sender got, and whether it got it while the handler was still running.
+struct SendOutcome {
+    LRESULT result = 0;
+    bool resumedEarly = false;
+};
+SendOutcome SendFromAnotherThread(HWND window, const std::function<void()>& command) {
+    ui::UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    HANDLE returned = event.Get();
+    SendOutcome outcome;
+    SentMessageHandler() = [&] {
+        command();
+        // The sender is released by the command's reply, or only when this handler returns.
+        outcome.resumedEarly = ::WaitForSingleObject(returned, 500) == WAIT_OBJECT_0;
+        return LRESULT{7};
+    };
+    std::thread sender([&] {
+        outcome.result = ::SendMessageW(window, WM_APP, 0, 0);
+        ::SetEvent(returned);
+    });
+    while (::WaitForSingleObject(returned, 0) != WAIT_OBJECT_0) {
+        ::MsgWaitForMultipleObjects(1, &returned, FALSE, 100, QS_ALLINPUT);
+        MSG msg{};
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    }
+    sender.join();
+    SentMessageHandler() = nullptr;
+    return outcome;
+}
+
+TEST_F(MainCommandsTest, ExternalCommandsReleaseASynchronousSenderUnlessTheyWait) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &SentMessageProcedure;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"vt main commands sender test";
+    ::RegisterClassW(&windowClass);
+    HWND receiver = ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                      nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(receiver, nullptr);
+    MainCommands& commands = Commands();
+
+    const SendOutcome released =
+        SendFromAnotherThread(receiver, [&] { commands.PlayerFSCommand(L"exec", L"wcommand:setcaption:a"); });
+    EXPECT_TRUE(released.resumedEarly);
+    EXPECT_EQ(released.result, 1);
+
+    const SendOutcome waiting = SendFromAnotherThread(
+        receiver, [&] { commands.PlayerFSCommand(L"exec", L"wcommandw:setcaption:b"); });
+    EXPECT_FALSE(waiting.resumedEarly);
+    EXPECT_EQ(waiting.result, 7);
+    ::DestroyWindow(receiver);
 }
 
 TEST_F(MainCommandsTest, LaterOperationsReachTheirHooks) {
