@@ -88,6 +88,63 @@ TEST(EngineIntercept, TheModuleFileNameFollowsTheCurrentDirectory) {
     EXPECT_TRUE(run.Traced("trace\tEnginePresent=1"));
 }
 
+// A 32 x 32 monochrome cursor file.
+std::vector<std::uint8_t> CursorFile() {
+    std::vector<std::uint8_t> file(6 + 16 + 40 + 8 + 128 + 128, 0);
+    auto u16 = [&](std::size_t at, std::uint16_t v) {
+        file[at] = static_cast<std::uint8_t>(v);
+        file[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    };
+    auto u32 = [&](std::size_t at, std::uint32_t v) {
+        u16(at, static_cast<std::uint16_t>(v));
+        u16(at + 2, static_cast<std::uint16_t>(v >> 16));
+    };
+    u16(2, 2); // cursor
+    u16(4, 1);
+    file[6] = 32;
+    file[7] = 32;
+    u32(6 + 8, static_cast<std::uint32_t>(file.size() - 22));
+    u32(6 + 12, 22);
+    u32(22, 40);
+    u32(26, 32);
+    u32(30, 64); // the picture and its mask
+    u16(34, 1);
+    u16(36, 1);
+    u32(62 + 4, 0x00FFFFFF); // the second colour is white
+    return file;
+}
+
+struct CursorCase {
+    const char* name;
+    bool withCursor;
+    const char* setCursorAnswer;
+};
+
+class EngineCursor : public ::testing::TestWithParam<CursorCase> {};
+
+// While the session's cursor is in use the player cannot change the pointer.
+TEST_P(EngineCursor, ThePlayerKeepsTheSessionsCursor) {
+    swf::ActionWriter actions;
+    Probe(actions, "setcursor");
+    PackRequest request = FreeRequest("Cursor", MovieRunning(actions));
+    if (GetParam().withCursor) request.items.push_back({"Pointer.CUR", "", "The Cursor File", CursorFile()});
+    Projector projector(request);
+    bool cursorFileLeft = true;
+    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](HWND) {
+        cursorFileLeft = false;
+        for (const auto& folder : projector.RuntimeFolders())
+            cursorFileLeft = cursorFileLeft || std::filesystem::exists(folder / L"pointer.cur");
+    });
+    ASSERT_TRUE(run.movieDone);
+    EXPECT_EQ(run.ProbeResult("setcursor"), GetParam().setCursorAnswer);
+    EXPECT_FALSE(cursorFileLeft) << "the cursor file stays after it was loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, EngineCursor,
+                         ::testing::Values(CursorCase{"SessionCursor", true, "unchanged"},
+                                           CursorCase{"NoCursor", false, "arrow"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // A movie that asks for the state of the A key on every other frame, for ever.
 std::vector<std::uint8_t> KeyWatchingMovie() {
     swf::ActionWriter probe;
