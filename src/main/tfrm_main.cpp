@@ -233,9 +233,10 @@ void TfrmMain::FormCreate() {
     if (Globals().LayeredAvailable && !settings_.OpaquePlayer()) rgb = 0;
     COLORREF color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     if (settings_.BackgroundColor() != 0x1FFFFFFF) color = settings_.BackgroundColor();
+    WantedBackgroundColor = color;
     SetColor(color);
     if (!AbortRun) {
-        ProbeBackgroundColor();
+        MatchBackgroundToDisplay();
         HookPlayerMessages();
     }
 
@@ -302,12 +303,6 @@ void TfrmMain::ChooseMonitor() {
     MonitorRect = ToRect(choice.screen);
     WorkAreaRect = ToRect(choice.work);
     if (settings_.MonitorMode() == 2) OpenMirrorWindows();
-}
-
-bool TfrmMain::CreatePlayer() {
-    PlayerControl_ = PlayerControl::Create();
-    if (!PlayerControl_) return false;
-    return (PlayerControl_->FlashVersion() >> 16) >= MovieHeader_.Version;
 }
 
 void TfrmMain::ChooseInitialDir() {
@@ -382,11 +377,8 @@ void TfrmMain::StartPlayer() {
     for (const auto& [name, value] : StartMovieVariables(commandLine_.params))
         PlayerControl_->SetVariable(AnsiToWide(name), AnsiToWide(value));
 
-    // The movie is handed over once; its buffer goes with it.
-    std::vector<std::uint8_t>& movie = items_.MovieStream.Bytes();
-    PlayerControl_->LoadMovie(movie.size() > 8 ? std::span<const std::uint8_t>(movie).subspan(8)
-                                               : std::span<const std::uint8_t>());
-    std::vector<std::uint8_t>().swap(movie);
+    // The movie is handed over once, read in place; its buffer goes with it.
+    LoadMovieFromMemory(*PlayerControl_, items_.MovieStream.Bytes());
 
     const std::uint32_t version = PlayerControl_->FlashVersion();
     playerVersion6_ = version > 0x5FFFF;
@@ -395,6 +387,7 @@ void TfrmMain::StartPlayer() {
     HandOverToWindowlessDrawing();
     PlayerControl_->SetMenu(true);
     PlayerControl_->SetWMode(settings_.OpaquePlayer() ? L"Opaque" : L"Transparent");
+    if (!OpaqueWay()) PlayerControl_->SetBackgroundColor(static_cast<std::int32_t>(StageColor));
 }
 
 void TfrmMain::ShowSplashScreen() {
@@ -505,6 +498,7 @@ void TfrmMain::FormShow() {
     if (preferences_.AudioMute != 1) StartBackgroundAudio();
     ShowTrayAndDesktopIcons();
     SizeAndPlaceWindow();
+    SizePlayerToWindow();
     SetUpDocking();
     MapJoystick();
     Show(SW_SHOW);
@@ -543,10 +537,20 @@ void TfrmMain::StoreInMemoryItems() {
     items_.InMemoryFileNames.clear();
 }
 
-// The window at the movie's size in the middle of the monitor's work area, until the border, the
-// caption buttons and the saved placement take over.
+// The window at the movie's size, or the size the settings give, in the middle of the monitor's work
+// area, until the border, the caption buttons and the saved placement take over.
 void TfrmMain::SizeAndPlaceWindow() {
     Size size = MovieFrameSize(MovieHeader_);
+    if (settings_.UseCustomSize() == 1 && settings_.WindowWidth() > 0 && settings_.WindowHeight() > 0) {
+        size = {settings_.WindowWidth(), settings_.WindowHeight()};
+        if (settings_.SizeInPercent() == 1) {
+            const auto percent = [](std::int64_t whole, std::int32_t part) {
+                return static_cast<std::int32_t>(whole * (part > 100 ? 100 : part) / 100);
+            };
+            size = {percent(MonitorRect.right - MonitorRect.left, size.width),
+                    percent(MonitorRect.bottom - MonitorRect.top, size.height)};
+        }
+    }
     if (size.width <= 0 || size.height <= 0) size = {550, 400};
     ApplySkin();
     SetClientSize(size.width, size.height);
@@ -580,6 +584,7 @@ void TfrmMain::FormDestroy() {
     FreePlayerBuffers();
     RemoveTrayIcon();
     // The player lets go of what it has open before its files are deleted.
+    ReleasePlayerHost();
     PlayerControl_.reset();
 
     RemoveExtractedFiles();
@@ -611,6 +616,7 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {WM_DESTROY, &TfrmMain::OnDestroy},
         {WM_TIMER, &TfrmMain::OnTimer},
     };
+    if (HandleHostMessage(message, wParam, lParam, result)) return true;
     if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
     return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            Form::HandleMessage(message, wParam, lParam, result);

@@ -11,8 +11,12 @@
 #include "engine/progress_window.h"
 #include "main/main_commands.h"
 #include "player/movie_header.h"
+#include "player/player_bounds_call.h"
 #include "player/player_control.h"
+#include "player/player_host.h"
 #include "player/player_menu.h"
+#include "player/player_renderer.h"
+#include "player/stage_colour_probe.h"
 #include "session/exe_appender.h"
 #include "session/session_items.h"
 #include "ui/form.h"
@@ -104,6 +108,7 @@ private:
     void InterceptShlwapiImports();
     void InstallDrawingInterception();
     void HostPlayerInWindow();
+    void MatchBackgroundToDisplay();
     void ProbeBackgroundColor();
     void HookPlayerMessages();
     void LoadSatelliteList();
@@ -138,6 +143,8 @@ private:
     void StopHookLibrary();
     void RunMovementStep();
     bool IsFullScreen() const;
+    // Tells the movie the player's new size in twips (the width and height notifications).
+    void NotifyMovieOfSize(Size twips);
     void RunCustomItemAction(const std::string& caption);
 
     // The state the replacements of the player's system calls read (tfrm_main_intercept.cpp).
@@ -161,6 +168,12 @@ private:
     CommandState CommandState_;
     std::unique_ptr<MainCommands> Commands_;
     std::unique_ptr<PlayerControl> PlayerControl_;
+    // The player's container and its painter use the player, so they are declared after it and go
+    // first (tfrm_main_host.cpp).
+    std::unique_ptr<PlayerHost> host_;
+    std::unique_ptr<PlayerRenderer> renderer_;
+    std::unique_ptr<StageColourProbe> stageProbe_;
+    std::vector<Rect> mirrorMonitors_;
     std::unique_ptr<TfrmProgress> progress_;
     std::unique_ptr<ui::WindowClass> class_;
     ui::UniqueHandle InstanceMutex;
@@ -190,6 +203,26 @@ private:
     bool destroyed_ = false;
     bool shown_ = false;
     bool splashShowing_ = false;
+
+    // The player's side of the window (tfrm_main_host.cpp).
+    bool HandleHostMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    LRESULT BaseProcedure(UINT message, WPARAM wParam, LPARAM lParam);
+    bool OpaqueWay() const;
+    Rect ContentArea() const;
+    PlayerInputConditions InputConditions() const;
+    RenderFrameState FrameState() const;
+    BoundsFunctionCall BoundsFunction() const;
+    std::optional<Rect> RunFullScreenBoundsFunction();
+    void StartClickDrag();
+    void SizePlayerToWindow();
+    void ReleasePlayerHost();
+
+    COLORREF WantedBackgroundColor = 0;
+    std::uint32_t StageColor = 0; // red in the high byte, as the player gives it
+    COLORREF KeyColor = 0;
+    bool FramePainting = false;
+    bool messagesHooked_ = false;
+    bool inBaseProcedure_ = false;
 };
 
 } // namespace vt

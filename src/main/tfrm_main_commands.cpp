@@ -24,6 +24,18 @@ void TfrmMain::ConnectCommandDispatcher() {
     MainCommandTarget::Hooks hooks;
     hooks.isFullScreen = [this] { return IsFullScreen(); };
     hooks.openSetupDialog = [this] { OpenSetupDialog(); };
+    // Moves and size changes the movie asks for reach the painter, which carries moves out with the
+    // next frame and makes its frame bitmap again at the new size.
+    hooks.startMoveRequest = [this](Point target) {
+        if (renderer_)
+            renderer_->RequestMove(target);
+        else
+            ::SetWindowPos(Handle(), nullptr, target.x, target.y, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    hooks.rebuildCaptureBitmap = [this] {
+        if (renderer_) renderer_->FreeFrameBitmap();
+    };
     Commands_ = std::make_unique<MainCommands>(CommandState_, settings_, memoryFiles_, std::move(parts),
                                                std::move(hooks));
     // The player asks for the screen's depth through its redirected calls, which keep their own copy

@@ -20,21 +20,11 @@ void TfrmMain::ResetJoystickSwitches() {}
 void TfrmMain::RecordDesktopBounds() {}
 void TfrmMain::LookUpLayeredWindowFunctions() {}
 
-// Mirror windows on the other monitors; filled in later.
-void TfrmMain::OpenMirrorWindows() {}
-
 // Installing the player from the session's installer; filled in later. Until then there is no second
 // chance for a missing or too old player.
 bool TfrmMain::RunPlayerInstallerFallback() {
     return false;
 }
-
-// The windowless container site, the parent, the pop-up menu and the capture bitmap; filled in later.
-void TfrmMain::HostPlayerInWindow() {}
-// Drawing the player into the capture bitmap to learn the colour it really paints; filled in later.
-void TfrmMain::ProbeBackgroundColor() {}
-// The player's message filter and the main window procedure's input forwarding; filled in later.
-void TfrmMain::HookPlayerMessages() {}
 
 // Satellite programs named by the "wtools.ini" files; filled in later.
 void TfrmMain::LoadSatelliteList() {}
@@ -54,10 +44,7 @@ void TfrmMain::RemoveTaskSwitchHook() {}
 
 // Commands run before the window shows (a program or a plug-in named by the first word); filled in later.
 void TfrmMain::RunBeforeShowCommand(const std::string&, HWND) {}
-// Handing the player over to windowless drawing, and transparency and shape; filled in later.
-void TfrmMain::HandOverToWindowlessDrawing() {}
-void TfrmMain::ApplyTransparency() {}
-void TfrmMain::FreePlayerBuffers() {}
+// The display mode of full screen; filled in later.
 void TfrmMain::ReleaseDirectDraw() {}
 
 // Window states, skin, tray, audio, joystick and notifications; filled in later.
@@ -77,6 +64,8 @@ void TfrmMain::RemoveWToolsFiles() {}
 bool TfrmMain::IsFullScreen() const {
     return false;
 }
+// The movie's width and height notifications (key down, the two variables, key up); filled in later.
+void TfrmMain::NotifyMovieOfSize(Size) {}
 // The custom-item action of the context menu (the movie's notification key and variable); filled in
 // later.
 void TfrmMain::RunCustomItemAction(const std::string&) {}

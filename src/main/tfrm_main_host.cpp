@@ -1,0 +1,264 @@
+// The main window's side of hosting the player: the container and the input it forwards, the stage
+// colours, the hand-over to windowless drawing, the painting of each frame and the mirror windows.
+
+#include "engine/engine_globals.h"
+#include "main/tfrm_main.h"
+#include "player/import_interception_state.h"
+#include "player/player_bounds_call.h"
+#include "session/exe_appender_win.h"
+
+namespace vt {
+namespace {
+
+Rect FromRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+BOOL CALLBACK CollectMonitorRect(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetMonitorInfoW(monitor, &info))
+        reinterpret_cast<std::vector<Rect>*>(data)->push_back(FromRect(info.rcMonitor));
+    return TRUE;
+}
+
+// Clears a flag when the scope that set it ends, however it ends.
+struct FlagScope {
+    bool& flag;
+    explicit FlagScope(bool& f) : flag(f) { flag = true; }
+    ~FlagScope() { flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+};
+
+} // namespace
+
+bool TfrmMain::CreatePlayer() {
+    return vt::CreatePlayer(PlayerControl_, MovieHeader_.Version);
+}
+
+bool TfrmMain::OpaqueWay() const {
+    return settings_.OpaquePlayer() != 0;
+}
+
+// The player gets the engine's own container in the window, with a window of its own until the
+// movie is loaded; the way it is painted is fixed here for the whole run.
+void TfrmMain::HostPlayerInWindow() {
+    if (!PlayerControl_) return;
+    PlayerHost::Options options;
+    options.opaquePlayer = OpaqueWay();
+    options.keepAspect = settings_.KeepAspect() == 1;
+    options.movie = MovieFrameSize(MovieHeader_);
+    options.frameRate = MovieFrameRate;
+
+    PlayerHost::Callbacks callbacks;
+    callbacks.contentArea = [this] { return ContentArea(); };
+    callbacks.sizeNotification = [this](Size twips) { NotifyMovieOfSize(twips); };
+    callbacks.inputConditions = [this](std::optional<Point>) { return InputConditions(); };
+    callbacks.keyChanged = [](unsigned key, bool down) {
+        if (down)
+            Interception().Keys().Press(key);
+        else
+            Interception().Keys().Release(key);
+    };
+    callbacks.keyboardInteraction = [this] { return preferences_.KeyboardInteraction != 0; };
+    callbacks.leftButtonDown = [this] { StartClickDrag(); };
+    callbacks.baseProcedure = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+        return BaseProcedure(message, wParam, lParam);
+    };
+    host_ = std::make_unique<PlayerHost>(Handle(), *PlayerControl_, options, std::move(callbacks));
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    host_->HostInWindow(client);
+
+    PlayerRenderer::Callbacks paint;
+    paint.boundsFunction = [this] { return RunFullScreenBoundsFunction(); };
+    paint.paintControls = [](HDC) {};
+    paint.framePainting = [this](bool painting) { FramePainting = painting; };
+    paint.lockSize = [this] {
+        if (host_) host_->SetSizeLocked(true);
+    };
+    renderer_ = std::make_unique<PlayerRenderer>(Handle(), *PlayerControl_,
+                                                 ChooseRenderWay(OpaqueWay(), Globals().LayeredAvailable),
+                                                 std::move(paint));
+    if (!mirrorMonitors_.empty()) renderer_->OpenClones(mirrorMonitors_);
+}
+
+// The stage colour the display can really show for the wanted background; a transparent player
+// paints its stage in it.
+void TfrmMain::MatchBackgroundToDisplay() {
+    stageProbe_ = std::make_unique<StageColourProbe>();
+    StageColor = stageProbe_->NearestColour(WantedBackgroundColor);
+    if (!OpaqueWay() && PlayerControl_)
+        PlayerControl_->SetBackgroundColor(static_cast<std::int32_t>(StageColor));
+}
+
+// With the movie loaded, the colour the player really paints its stage in: the region way's key
+// colour and the window's own colour.
+void TfrmMain::ProbeBackgroundColor() {
+    if (!PlayerControl_ || !stageProbe_) return;
+    RECT window{};
+    ::GetWindowRect(Handle(), &window);
+    StageColor =
+        stageProbe_->PlayerColour(*PlayerControl_, window.right - window.left, window.bottom - window.top);
+    KeyColor = SwapRedBlue(StageColor);
+    SetColor(KeyColor);
+}
+
+// The host's filter is in front of the player's own window since it was hosted; from here on the
+// window's input reaches the player too, once it runs windowless.
+void TfrmMain::HookPlayerMessages() {
+    messagesHooked_ = host_ != nullptr;
+}
+
+void TfrmMain::HandOverToWindowlessDrawing() {
+    if (host_) host_->SwitchToWindowless();
+}
+
+// A window shaped by the movie shows nothing until its first frame is painted.
+void TfrmMain::ApplyTransparency() {
+    if (!renderer_ || renderer_->Way() != RenderWay::Region) return;
+    HRGN empty = ::CreateRectRgn(0, 0, 0, 0);
+    if (empty && !::SetWindowRgn(Handle(), empty, TRUE)) ::DeleteObject(empty);
+}
+
+// The player activates windowless at the size of the content area, which the window has by now.
+void TfrmMain::SizePlayerToWindow() {
+    if (!host_) return;
+    host_->SetMovieSize(MovieFrameSize(MovieHeader_));
+    const Rect area = ContentArea();
+    host_->SizePlayer(area.Width(), area.Height(), true);
+}
+
+void TfrmMain::FreePlayerBuffers() {
+    if (host_) host_->SetSizeLocked(true);
+    if (renderer_) {
+        renderer_->CloseClones();
+        renderer_->FreeFrameBitmap();
+    }
+    mirrorMonitors_.clear();
+    stageProbe_.reset();
+}
+
+// The container and the painter go before the player they use.
+void TfrmMain::ReleasePlayerHost() {
+    messagesHooked_ = false;
+    renderer_.reset();
+    host_.reset();
+}
+
+// Every monitor but the window's own gets a mirror of the picture once the painter exists.
+void TfrmMain::OpenMirrorWindows() {
+    std::vector<Rect> monitors;
+    ::EnumDisplayMonitors(nullptr, nullptr, &CollectMonitorRect, reinterpret_cast<LPARAM>(&monitors));
+    mirrorMonitors_.clear();
+    for (const Rect& monitor : monitors)
+        if (!(monitor == FromRect(MonitorRect))) mirrorMonitors_.push_back(monitor);
+    if (renderer_) renderer_->OpenClones(mirrorMonitors_);
+}
+
+// The rectangle inside the border, in client coordinates; the whole client area while the window
+// has no skinned border.
+Rect TfrmMain::ContentArea() const {
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    return FromRect(client);
+}
+
+PlayerInputConditions TfrmMain::InputConditions() const {
+    PlayerInputConditions conditions;
+    conditions.customCursor = static_cast<bool>(customCursor_);
+    conditions.mouseInteraction = preferences_.MouseInteraction != 0;
+    conditions.keyboardInteraction = preferences_.KeyboardInteraction != 0;
+    conditions.messageOption = settings_.MessageOption() != 0;
+    // The engine has no controls of its own over the player yet.
+    conditions.engineControlUnderPointer = false;
+    conditions.fullScreen = IsFullScreen();
+    conditions.opaquePlayer = OpaqueWay();
+    RECT window{};
+    ::GetWindowRect(Handle(), &window);
+    conditions.windowOffset = {window.left - MonitorRect.left, window.top - MonitorRect.top};
+    return conditions;
+}
+
+// A left click on the player's own window moves the window when the movie allows dragging.
+void TfrmMain::StartClickDrag() {
+    if (!settings_.ClickToMove() || IsFullScreen() || ::IsZoomed(Handle())) return;
+    if (!settings_.DragWhileCaptured() && ::GetCapture() != nullptr) return;
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ::ReleaseCapture();
+    ::SendMessageW(Handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(cursor.x, cursor.y));
+}
+
+// A message the player left alone after it was rewritten goes through the window's own handling,
+// without being offered to the player again.
+LRESULT TfrmMain::BaseProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
+    const FlagScope scope(inBaseProcedure_);
+    LRESULT result = 0;
+    if (!HandleMessage(message, wParam, lParam, result)) result = DefaultProcedure(message, wParam, lParam);
+    return result;
+}
+
+RenderFrameState TfrmMain::FrameState() const {
+    RenderFrameState state;
+    state.fullScreen = IsFullScreen();
+    state.monitor = FromRect(MonitorRect);
+    state.contentArea = ContentArea();
+    state.playerBounds = host_ ? host_->Bounds() : Rect{};
+    state.playerVersion8 = playerVersion8_;
+    state.keyColor = KeyColor;
+    state.skinActive = false;
+    return state;
+}
+
+// The movie function the full-screen commands named, if any.
+BoundsFunctionCall TfrmMain::BoundsFunction() const {
+    return {AnsiToWide(CommandState_.BoundsFunctionTarget), AnsiToWide(CommandState_.BoundsFunctionName),
+            AnsiToWide(CommandState_.BoundsFunctionArgument)};
+}
+
+std::optional<Rect> TfrmMain::RunFullScreenBoundsFunction() {
+    if (!PlayerControl_ || !host_) return std::nullopt;
+    return RunBoundsFunction(*PlayerControl_, BoundsFunction(), FromRect(MonitorRect), host_->PlayerSize(),
+                             MovieHeader_);
+}
+
+// The messages of the hosted player, before the window's own handling: the input it is given while
+// windowless, its invalidations, the frame it is painted in and the size it follows.
+bool TfrmMain::HandleHostMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (!host_) return false;
+    if (messagesHooked_ && !inBaseProcedure_) {
+        if (const std::optional<LRESULT> answer = host_->ForwardInput(message, wParam, lParam)) {
+            result = *answer;
+            return true;
+        }
+    }
+    switch (message) {
+    case PlayerSite::kInvalidateMessage:
+        host_->OnInvalidateMessage();
+        result = 0;
+        return true;
+    case kMoveWithFrameMessage:
+        if (renderer_) renderer_->ApplyPendingMove();
+        result = 0;
+        return true;
+    case WM_PAINT:
+        if (!renderer_ || !host_->Windowless()) return false;
+        renderer_->Paint(FrameState());
+        result = 0;
+        return true;
+    case WM_SIZE:
+        // Until the window is first shown the player keeps the size it was hosted at.
+        if (shown_) {
+            if (renderer_) renderer_->FreeFrameBitmap();
+            const Rect area = ContentArea();
+            host_->SizePlayer(area.Width(), area.Height(), false);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace vt

@@ -1,0 +1,415 @@
+// A packed projector paints its windowless player in each of the three ways: the window's region cut
+// to the movie's pixels, a rectangular window with the movie centred between black bars, and a
+// per-pixel transparent layered window. Everything is looked at from outside the engine: the window's
+// region, its styles and the pixels on the screen.
+
+#include "tests/win/engine/engine_run.h"
+#include "tests/win/support/file_access.h"
+#include "tests/win/support/polling.h"
+#include "tests/win/support/window_finder.h"
+#include "tools/screenshot/screen_capture.h"
+#include "tools/swf/movie_writer.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vt::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kStageWidth = 200;
+constexpr int kStageHeight = 100;
+// Where the blue rectangle of the test movies lies on the stage, in pixels.
+constexpr RECT kShape{40, 20, 120, 70};
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kGreen = 0x00FF00;
+
+void AddRectangle(swf::MovieWriter& movie, const RECT& r) {
+    swf::ShapeWriter shape;
+    const int fill = shape.AddSolidFill({0, 0, 255, 255});
+    shape.Rectangle(r.left * 20, r.top * 20, (r.right - r.left) * 20, (r.bottom - r.top) * 20, fill);
+    movie.DefineShape(1, shape).Place(1, 1);
+}
+
+// A red 200 x 100 stage with one blue rectangle on it, stopped on its only frame.
+std::vector<std::uint8_t> ShapeMovie(const RECT& shape = kShape, int version = 6) {
+    swf::MovieWriter movie(version, kStageWidth * 20, kStageHeight * 20, 12);
+    movie.SetBackgroundColor(255, 0, 0);
+    AddRectangle(movie, shape);
+    movie.DoAction(swf::ActionWriter().Stop().FsCommand("done", "")).ShowFrame();
+    return movie.Finish();
+}
+
+// A borderless window that paints the movie the way chosen by the two settings.
+PackRequest RenderRequest(const std::string& title, std::vector<std::uint8_t> movie, int opaquePlayer,
+                          int transparentWindow) {
+    PackRequest request = FreeRequest(title, std::move(movie));
+    request.settings.SetByName("NoWindowFrame", 1);
+    request.settings.SetByName("OpaquePlayer", opaquePlayer);
+    request.settings.SetByName("TransparentWindow", transparentWindow);
+    return request;
+}
+
+// A running projector and its main window; closed as the user would when the test ends.
+class EngineUnderTest {
+public:
+    explicit EngineUnderTest(const PackRequest& request,
+                             std::vector<std::pair<std::wstring, std::wstring>> env = {})
+        : projector_(request) {
+        LaunchOptions options = projector_.Options();
+        for (auto& variable : env) options.environment.push_back(std::move(variable));
+        process_.emplace(Process::Start(options));
+        if (auto found = WaitForWindow(*process_, {.className = kMainWindowClass, .visibleOnly = true},
+                                       kEngineTimeout))
+            window_ = found->handle;
+    }
+    ~EngineUnderTest() {
+        if (process_) process_->Kill();
+    }
+    EngineUnderTest(const EngineUnderTest&) = delete;
+    EngineUnderTest& operator=(const EngineUnderTest&) = delete;
+
+    HWND Window() const { return window_; }
+    bool MovieDone() const {
+        return WaitUntil(
+            [&] {
+                const std::vector<std::string> lines = ReadLines(projector_.TracePath());
+                return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                    return line.starts_with("fscommand\tdone");
+                });
+            },
+            kEngineTimeout);
+    }
+    std::optional<DWORD> Close() {
+        ::PostMessageW(window_, WM_CLOSE, 0, 0);
+        return process_->WaitOrKill(kEngineTimeout);
+    }
+
+private:
+    Projector projector_;
+    std::optional<Process> process_;
+    HWND window_ = nullptr;
+};
+
+// The window's region as read from outside its process: the region's type and its rectangles.
+struct WindowRegion {
+    int type = ERROR;
+    std::vector<RECT> rects;
+
+    bool Covers(int x, int y) const {
+        return std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
+            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        });
+    }
+    RECT Extent() const {
+        RECT extent{0, 0, 0, 0};
+        for (const RECT& r : rects) {
+            if (extent.right <= extent.left) {
+                extent = r;
+                continue;
+            }
+            extent = {std::min(extent.left, r.left), std::min(extent.top, r.top),
+                      std::max(extent.right, r.right), std::max(extent.bottom, r.bottom)};
+        }
+        return extent;
+    }
+};
+
+WindowRegion ReadWindowRegion(HWND window) {
+    WindowRegion result;
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    result.type = ::GetWindowRgn(window, region);
+    const DWORD size = ::GetRegionData(region, 0, nullptr);
+    std::vector<std::uint8_t> data(size);
+    if (size && ::GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data())) == size) {
+        const auto* header = reinterpret_cast<const RGNDATA*>(data.data());
+        const auto* rects = reinterpret_cast<const RECT*>(header->Buffer);
+        result.rects.assign(rects, rects + header->rdh.nCount);
+    }
+    ::DeleteObject(region);
+    return result;
+}
+
+std::string Describe(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The pixels the screen shows in a rectangle (screen coordinates), as 0xRRGGBB, row by row.
+std::vector<std::uint32_t> ScreenPixels(const RECT& area) {
+    const png::RgbImage screen = screenshot::CaptureVirtualScreen();
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    std::vector<std::uint32_t> pixels;
+    for (int y = area.top - top; y < area.bottom - top; ++y) {
+        for (int x = area.left - left; x < area.right - left; ++x) {
+            std::uint32_t pixel = 0;
+            if (x >= 0 && y >= 0 && static_cast<std::uint32_t>(x) < screen.width &&
+                static_cast<std::uint32_t>(y) < screen.height) {
+                const std::size_t at = (static_cast<std::size_t>(y) * screen.width + x) * 3;
+                pixel = (std::uint32_t{screen.rgb[at]} << 16) | (std::uint32_t{screen.rgb[at + 1]} << 8) |
+                        screen.rgb[at + 2];
+            }
+            pixels.push_back(pixel);
+        }
+    }
+    return pixels;
+}
+
+// What the screen shows at points of a window's client area.
+struct ClientPixels {
+    RECT screen{};
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const {
+        return pixels.at(static_cast<std::size_t>(y) * (screen.right - screen.left) + x);
+    }
+};
+
+ClientPixels ReadClientPixels(HWND window, int width, int height) {
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    ClientPixels result;
+    result.screen = {origin.x, origin.y, origin.x + width, origin.y + height};
+    result.pixels = ScreenPixels(result.screen);
+    return result;
+}
+
+// Puts the window on top of every other at a place of the screen no other test uses.
+void BringToTop(HWND window, int x, int y) {
+    ::SetWindowPos(window, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+// A plain green window of the test's own, put under the engine's window to see through it.
+class Backdrop {
+public:
+    Backdrop(int x, int y, int width, int height) {
+        static const bool registered = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = &Backdrop::Procedure;
+            wc.hInstance = ::GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"VtRenderTestBackdrop";
+            return ::RegisterClassW(&wc) != 0;
+        }();
+        (void)registered;
+        window_ =
+            ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"VtRenderTestBackdrop", L"", WS_POPUP, x, y,
+                              width, height, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ::ShowWindow(window_, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(window_);
+    }
+    ~Backdrop() { ::DestroyWindow(window_); }
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+
+    // Keeps the window painted while the test waits.
+    static void Pump() {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_ERASEBKGND) return ::DefWindowProcW(window, message, wParam, lParam);
+        RECT client{};
+        ::GetClientRect(window, &client);
+        HBRUSH green = ::CreateSolidBrush(RGB(0, 255, 0));
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, green);
+        ::DeleteObject(green);
+        return 1;
+    }
+
+    HWND window_ = nullptr;
+};
+
+TEST(EngineRender, TheRegionOfATransparentWindowIsExactlyWhatTheMoviePainted) {
+    EngineUnderTest engine(RenderRequest("Region way", ShapeMovie(), 0, 0));
+    ASSERT_TRUE(engine.Window()) << "no main window";
+    ASSERT_TRUE(engine.MovieDone());
+    EXPECT_FALSE(::GetWindowLongW(engine.Window(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    RECT client{};
+    ::GetClientRect(engine.Window(), &client);
+    EXPECT_EQ(client.right, kStageWidth);
+    EXPECT_EQ(client.bottom, kStageHeight);
+
+    WindowRegion region;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            region = ReadWindowRegion(engine.Window());
+            return SameRect(region.Extent(), kShape);
+        },
+        kEngineTimeout))
+        << "region " << Describe(region.Extent());
+    EXPECT_EQ(region.type, SIMPLEREGION);
+    int differing = 0;
+    for (int y = 0; y < kStageHeight; ++y) {
+        for (int x = 0; x < kStageWidth; ++x) {
+            const bool painted = x >= kShape.left && x < kShape.right && y >= kShape.top && y < kShape.bottom;
+            differing += region.Covers(x, y) != painted;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(engine.Close(), 0u);
+}
+
+// A movie that shows its rectangle for a second and then nothing: the window, shaped to the
+// rectangle first, ends with an empty region.
+TEST(EngineRender, AFullyTransparentFrameLeavesTheWindowAnEmptyRegion) {
+    swf::MovieWriter movie(6, kStageWidth * 20, kStageHeight * 20, 1);
+    movie.SetBackgroundColor(255, 0, 0);
+    AddRectangle(movie, kShape);
+    movie.ShowFrame();
+    movie.RemoveObject2(1).DoAction(swf::ActionWriter().Stop().FsCommand("done", "")).ShowFrame();
+    EngineUnderTest engine(RenderRequest("Empty frame", movie.Finish(), 0, 0));
+    ASSERT_TRUE(engine.Window()) << "no main window";
+
+    WindowRegion region;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            region = ReadWindowRegion(engine.Window());
+            return SameRect(region.Extent(), kShape);
+        },
+        kEngineTimeout, 10ms))
+        << "the first frame never shaped the window; region " << Describe(region.Extent());
+    ASSERT_TRUE(engine.MovieDone());
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            region = ReadWindowRegion(engine.Window());
+            return region.type == NULLREGION;
+        },
+        kEngineTimeout))
+        << "region type " << region.type << " extent " << Describe(region.Extent());
+    EXPECT_TRUE(region.rects.empty());
+    EXPECT_EQ(engine.Close(), 0u);
+}
+
+// The player keeps the movie's ratio in a 300 x 100 window and sits in its middle; the engine paints
+// the rest black.
+TEST(EngineRender, TheOpaqueWayCentresTheMovieBetweenBlackBars) {
+    PackRequest request = RenderRequest("Opaque way", ShapeMovie(), 1, 0);
+    request.settings.SetByName("UseCustomSize", 1);
+    request.settings.SetByName("WindowWidth", 300);
+    request.settings.SetByName("WindowHeight", kStageHeight);
+    request.settings.SetByName("KeepAspect", 1);
+    EngineUnderTest engine(request);
+    ASSERT_TRUE(engine.Window()) << "no main window";
+    ASSERT_TRUE(engine.MovieDone());
+    RECT client{};
+    ::GetClientRect(engine.Window(), &client);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, kStageHeight);
+    BringToTop(engine.Window(), 960, 100);
+
+    // Left bar, stage, rectangle (moved along with the stage), stage, right bar.
+    const struct {
+        int x, y;
+        std::uint32_t colour;
+    } points[] = {{10, 50, kBlack}, {49, 5, kBlack},   {55, 5, kRed},     {50 + 50, 30, kBlue},
+                  {245, 95, kRed},  {250, 95, kBlack}, {290, 50, kBlack}, {50 + 119, 69, kBlue}};
+    ClientPixels shown;
+    const auto allAsExpected = [&] {
+        shown = ReadClientPixels(engine.Window(), 300, kStageHeight);
+        return std::all_of(std::begin(points), std::end(points),
+                           [&](const auto& p) { return shown.At(p.x, p.y) == p.colour; });
+    };
+    EXPECT_TRUE(WaitUntil(allAsExpected, 10s));
+    for (const auto& p : points) EXPECT_EQ(shown.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+    EXPECT_EQ(ReadWindowRegion(engine.Window()).type, ERROR) << "an opaque window has no region";
+    EXPECT_EQ(engine.Close(), 0u);
+}
+
+// The layered window shows the movie's rectangle; where the movie painted nothing the window
+// behind it shows through.
+TEST(EngineRender, TheLayeredWayShowsOnlyTheShape) {
+    EngineUnderTest engine(RenderRequest("Layered way", ShapeMovie(), 0, 1));
+    ASSERT_TRUE(engine.Window()) << "no main window";
+    ASSERT_TRUE(engine.MovieDone());
+    EXPECT_TRUE(::GetWindowLongW(engine.Window(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    EXPECT_EQ(ReadWindowRegion(engine.Window()).type, ERROR) << "a layered window needs no region";
+
+    constexpr int kX = 960, kY = 400;
+    Backdrop backdrop(kX, kY, kStageWidth, kStageHeight);
+    BringToTop(engine.Window(), kX, kY);
+    ::InvalidateRect(engine.Window(), nullptr, FALSE);
+
+    const struct {
+        int x, y;
+        std::uint32_t colour;
+    } points[] = {{kShape.left, kShape.top, kBlue},
+                  {kShape.right - 1, kShape.bottom - 1, kBlue},
+                  {80, 45, kBlue},
+                  {10, 10, kGreen},
+                  {kShape.left - 1, kShape.top, kGreen},
+                  {190, 90, kGreen}};
+    ClientPixels shown;
+    const auto allAsExpected = [&] {
+        Backdrop::Pump();
+        shown = ReadClientPixels(engine.Window(), kStageWidth, kStageHeight);
+        return std::all_of(std::begin(points), std::end(points),
+                           [&](const auto& p) { return shown.At(p.x, p.y) == p.colour; });
+    };
+    EXPECT_TRUE(WaitUntil(allAsExpected, 10s));
+    for (const auto& p : points) EXPECT_EQ(shown.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+    EXPECT_EQ(engine.Close(), 0u);
+}
+
+// A window resized from outside keeps the player at the movie's ratio: the region of a movie that
+// covers its whole stage is the player's own rectangle.
+TEST(EngineRender, KeepAspectKeepsTheMoviesRatioWhenTheWindowIsResized) {
+    PackRequest request = RenderRequest("Keep aspect", ShapeMovie({0, 0, kStageWidth, kStageHeight}), 0, 0);
+    request.settings.SetByName("KeepAspect", 1);
+    EngineUnderTest engine(request);
+    ASSERT_TRUE(engine.Window()) << "no main window";
+    ASSERT_TRUE(engine.MovieDone());
+    WindowRegion region;
+    const auto regionIs = [&](const RECT& wanted) {
+        return WaitUntil(
+            [&] {
+                region = ReadWindowRegion(engine.Window());
+                return SameRect(region.Extent(), wanted);
+            },
+            kEngineTimeout);
+    };
+    EXPECT_TRUE(regionIs({0, 0, kStageWidth, kStageHeight})) << Describe(region.Extent());
+
+    const struct {
+        int width, height;
+        RECT player;
+    } sizes[] = {{300, 300, {0, 0, 300, 150}}, {500, 100, {0, 0, 200, 100}}, {120, 400, {0, 0, 120, 60}}};
+    for (const auto& size : sizes) {
+        ::SetWindowPos(engine.Window(), nullptr, 0, 0, size.width, size.height,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_TRUE(regionIs(size.player))
+            << size.width << " x " << size.height << ": " << Describe(region.Extent());
+        EXPECT_EQ(region.type, SIMPLEREGION);
+    }
+    EXPECT_EQ(engine.Close(), 0u);
+}
+
+// A player of major version 8 plays movies up to version 8; a newer movie ends the start-up.
+TEST(EngineRender, APlayerOlderThanTheMovieEndsWithCodeThree) {
+    const std::vector<std::pair<std::wstring, std::wstring>> version8 = {
+        {L"STANDIN_FLASH_VERSION", L"0x00080000"}};
+    {
+        EngineUnderTest engine(RenderRequest("Player as new", ShapeMovie(kShape, 8), 0, 0), version8);
+        ASSERT_TRUE(engine.Window()) << "a version 8 movie did not start";
+        EXPECT_TRUE(engine.MovieDone());
+        EXPECT_EQ(engine.Close(), 0u);
+    }
+    Projector projector(RenderRequest("Player too old", ShapeMovie(kShape, 9), 0, 0));
+    LaunchOptions options = projector.Options();
+    options.environment.insert(options.environment.end(), version8.begin(), version8.end());
+    Process process = Process::Start(options);
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 3u);
+}
+
+} // namespace
+} // namespace vt::e2e
