@@ -76,6 +76,7 @@ public:
     EngineUnderTest& operator=(const EngineUnderTest&) = delete;
 
     HWND Window() const { return window_; }
+    std::vector<std::string> Trace() const { return ReadLines(projector_.TracePath()); }
     bool MovieDone() const {
         return WaitUntil(
             [&] {
@@ -392,6 +393,40 @@ TEST(EngineRender, KeepAspectKeepsTheMoviesRatioWhenTheWindowIsResized) {
         EXPECT_EQ(region.type, SIMPLEREGION);
     }
     EXPECT_EQ(engine.Close(), 0u);
+}
+
+// The stage colour the player is given: the movie's own background (or the settings' colour, a
+// system colour with red in its low byte) with red in the high byte, black for a layered window, and
+// none for an opaque player, which paints its stage itself.
+TEST(EngineRender, ATransparentPlayerGetsTheStageColourTheDisplayShows) {
+    const struct {
+        const char* name;
+        int opaquePlayer, transparentWindow;
+        std::optional<std::uint32_t> settingsColour;
+        std::optional<std::string> stage;
+    } cases[] = {
+        {"region way, the movie's red", 0, 0, std::nullopt, std::to_string(0xFF0000)},
+        {"region way, the settings' colour", 0, 0, 0x00336699u, std::to_string(0x996633)},
+        {"layered way", 0, 1, std::nullopt, "0"},
+        {"opaque way", 1, 0, 0x00336699u, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        PackRequest request = RenderRequest(c.name, ShapeMovie(), c.opaquePlayer, c.transparentWindow);
+        if (c.settingsColour) request.settings.SetByName("BackgroundColor", *c.settingsColour);
+        EngineUnderTest engine(request);
+        ASSERT_TRUE(engine.Window()) << c.name;
+        EXPECT_TRUE(engine.MovieDone()) << c.name;
+        EXPECT_EQ(engine.Close(), 0u) << c.name;
+        std::vector<std::string> colours;
+        for (const std::string& line : engine.Trace())
+            if (line.starts_with("put\tBackgroundColor\t")) colours.push_back(line.substr(20));
+        if (c.stage) {
+            EXPECT_FALSE(colours.empty()) << c.name;
+            for (const std::string& colour : colours) EXPECT_EQ(colour, *c.stage) << c.name;
+        } else {
+            EXPECT_TRUE(colours.empty()) << c.name << ": " << ::testing::PrintToString(colours);
+        }
+    }
 }
 
 // A player of major version 8 plays movies up to version 8; a newer movie ends the start-up.
