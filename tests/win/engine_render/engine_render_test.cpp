@@ -429,6 +429,32 @@ TEST(EngineRender, ATransparentPlayerGetsTheStageColourTheDisplayShows) {
     }
 }
 
+// The windowless player gets the window's clicks only while the mouse preference lets it: on a left
+// press it takes the mouse through the engine's container, and lets go on the release.
+TEST(EngineRender, ClicksReachThePlayerOnlyWhileTheMousePreferenceIsOn) {
+    for (const bool mouse : {true, false}) {
+        PackRequest request = RenderRequest(mouse ? "Mouse on" : "Mouse off", ShapeMovie(), 0, 0);
+        if (mouse)
+            request.settings.SetByName("PrefDefaults[0]", 1);
+        else
+            request.settings.SetByName("MouseInteractionForce", 0);
+        EngineUnderTest engine(request);
+        ASSERT_TRUE(engine.Window()) << mouse;
+        ASSERT_TRUE(engine.MovieDone()) << mouse;
+        const DWORD thread = ::GetWindowThreadProcessId(engine.Window(), nullptr);
+        const auto capture = [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return ::GetGUIThreadInfo(thread, &info) ? info.hwndCapture : nullptr;
+        };
+        ::SendMessageW(engine.Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 30));
+        EXPECT_EQ(capture(), mouse ? engine.Window() : nullptr) << mouse;
+        ::SendMessageW(engine.Window(), WM_LBUTTONUP, 0, MAKELPARAM(50, 30));
+        EXPECT_EQ(capture(), nullptr) << mouse;
+        EXPECT_EQ(engine.Close(), 0u) << mouse;
+    }
+}
+
 // A player of major version 8 plays movies up to version 8; a newer movie ends the start-up.
 TEST(EngineRender, APlayerOlderThanTheMovieEndsWithCodeThree) {
     const std::vector<std::pair<std::wstring, std::wstring>> version8 = {
