@@ -545,7 +545,7 @@ void TfrmMain::SizeAndPlaceWindow() {
         size = {settings_.WindowWidth(), settings_.WindowHeight()};
         if (settings_.SizeInPercent() == 1) {
             const auto percent = [](std::int64_t whole, std::int32_t part) {
-                return static_cast<std::int32_t>(whole * (part > 100 ? 100 : part) / 100);
+                return static_cast<std::int32_t>(whole * part / 100);
             };
             size = {percent(MonitorRect.right - MonitorRect.left, size.width),
                     percent(MonitorRect.bottom - MonitorRect.top, size.height)};

@@ -11,6 +11,7 @@
 #include "tools/swf/movie_writer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -426,6 +427,50 @@ TEST(EngineRender, ATransparentPlayerGetsTheStageColourTheDisplayShows) {
         } else {
             EXPECT_TRUE(colours.empty()) << c.name << ": " << ::testing::PrintToString(colours);
         }
+    }
+}
+
+// The window takes the movie's size unless the settings give one, in pixels or in percent of the
+// monitor; the player fills it.
+TEST(EngineRender, TheWindowTakesTheSizeTheSettingsGive) {
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    const struct {
+        const char* name;
+        int useCustomSize, width, height, inPercent;
+        SIZE client;
+    } cases[] = {
+        {"the movie's size", 0, 300, 300, 0, {kStageWidth, kStageHeight}},
+        {"pixels", 1, 260, 130, 0, {260, 130}},
+        {"percent", 1, 50, 25, 1, {screenWidth / 2, screenHeight / 4}},
+    };
+    for (const auto& c : cases) {
+        PackRequest request = RenderRequest(c.name, ShapeMovie({0, 0, kStageWidth, kStageHeight}), 0, 0);
+        request.settings.SetByName("UseCustomSize", c.useCustomSize);
+        request.settings.SetByName("WindowWidth", c.width);
+        request.settings.SetByName("WindowHeight", c.height);
+        request.settings.SetByName("SizeInPercent", c.inPercent);
+        EngineUnderTest engine(request);
+        ASSERT_TRUE(engine.Window()) << c.name;
+        ASSERT_TRUE(engine.MovieDone()) << c.name;
+        RECT client{};
+        ::GetClientRect(engine.Window(), &client);
+        EXPECT_EQ(client.right, c.client.cx) << c.name;
+        EXPECT_EQ(client.bottom, c.client.cy) << c.name;
+        // The player fills the window: the movie, shown whole at its own ratio, lies in the middle and
+        // reaches two opposite sides.
+        WindowRegion region;
+        const auto centredAndTouching = [&] {
+            region = ReadWindowRegion(engine.Window());
+            const RECT e = region.Extent();
+            const bool across =
+                e.left == 0 && e.right == c.client.cx && std::abs(e.top - (c.client.cy - e.bottom)) <= 1;
+            const bool down =
+                e.top == 0 && e.bottom == c.client.cy && std::abs(e.left - (c.client.cx - e.right)) <= 1;
+            return e.right > e.left && (across || down);
+        };
+        EXPECT_TRUE(WaitUntil(centredAndTouching, kEngineTimeout))
+            << c.name << ": " << Describe(region.Extent());
+        EXPECT_EQ(engine.Close(), 0u) << c.name;
     }
 }
 
