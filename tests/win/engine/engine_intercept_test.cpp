@@ -77,8 +77,8 @@ TEST(EngineIntercept, TheModuleFileNameFollowsTheCurrentDirectory) {
     request.settings.SetByName("InitialDirMode", 1);
     Projector projector(request);
     std::vector<std::filesystem::path> folders;
-    const EngineRun run =
-        RunUntilDone(projector, projector.Options(), [&](HWND) { folders = projector.RuntimeFolders(); });
+    const EngineRun run = RunUntilDone(projector, projector.Options(),
+                                       [&](const RunningEngine&) { folders = projector.RuntimeFolders(); });
     ASSERT_TRUE(run.movieDone);
     ASSERT_EQ(folders.size(), 1u);
     const std::optional<std::string> module = run.ProbeResult("modulefilename");
@@ -130,7 +130,7 @@ TEST_P(EngineCursor, ThePlayerKeepsTheSessionsCursor) {
     if (GetParam().withCursor) request.items.push_back({"Pointer.CUR", "", "The Cursor File", CursorFile()});
     Projector projector(request);
     bool cursorFileLeft = true;
-    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](HWND) {
+    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine&) {
         cursorFileLeft = false;
         for (const auto& folder : projector.RuntimeFolders())
             cursorFileLeft = cursorFileLeft || std::filesystem::exists(folder / L"pointer.cur");
@@ -144,6 +144,65 @@ INSTANTIATE_TEST_SUITE_P(Pointer, EngineCursor,
                          ::testing::Values(CursorCase{"SessionCursor", true, "unchanged"},
                                            CursorCase{"NoCursor", false, "arrow"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The player's own menu, with the settings' extra line and two of the engine's items: the sound item
+// (its check mark follows the Mute preference) and Close.
+PackRequest MenuRequest(std::int32_t force) {
+    PackRequest request = FreeRequest("Menu", MovieRunning(swf::ActionWriter()));
+    request.settings.SetByName("PrefDefaults[0]", 1); // the mouse reaches the movie
+    request.settings.SetByName("RightClickMenuForce", force);
+    request.settings.SetByName("RemovedPlayerMenuCount", 3);
+    const std::int32_t removed[] = {20042, 20030, 20046};
+    for (int i = 0; i < 3; ++i)
+        request.settings.SetByName("RemovedPlayerMenuIds[" + std::to_string(i) + "]", removed[i]);
+    request.settings.SetByName("CustomMenuLines", "Next");
+    request.settings.SetByName("MenuSwitches[0]", 1);
+    request.settings.SetByName("MenuItems.CloseCaption", "Close");
+    request.settings.SetByName("MenuItems.SoundSwitch", 1);
+    request.settings.SetByName("MenuItems.SoundCaption", "Sound");
+    return request;
+}
+
+// Right-clicks the window, waits for the menu and closes it with Escape; the ids the player traced.
+std::optional<std::string> ShowPlayerMenu(const Process& process, HWND window,
+                                          const std::filesystem::path& trace) {
+    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
+    PostMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(30, 30));
+    const std::optional<WindowInfo> menu =
+        WaitForWindow(process, {.className = L"#32768", .visibleOnly = true}, kEngineTimeout);
+    if (!menu) return std::nullopt;
+    PostMessageW(menu->handle, WM_KEYDOWN, VK_ESCAPE, 1);
+    const std::optional<std::string> line = WaitForLine(
+        trace, [](const std::string& text) { return text.starts_with("menu\t"); }, kEngineTimeout);
+    if (!line) return std::nullopt;
+    return line->substr(5);
+}
+
+struct MenuCase {
+    const char* name;
+    std::int32_t force;
+    const char* ids;
+};
+
+class EngineMenu : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(EngineMenu, ThePlayersMenuShowsWhatTheSettingsLeaveAndTheEnginesItems) {
+    Projector projector(MenuRequest(GetParam().force));
+    std::optional<std::string> ids;
+    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine& engine) {
+        ids = ShowPlayerMenu(engine.process, engine.window, engine.trace);
+    });
+    ASSERT_TRUE(run.movieDone);
+    EXPECT_EQ(ids, GetParam().ids);
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, EngineMenu,
+    ::testing::Values(MenuCase{"PlayerItemsLeftIn", 1,
+                               "-1,0,20039,20043,0,20025,20040,20041,0,20027,20048,0,41000,0,40013,40006"},
+                      MenuCase{"PlayerItemsForcedOut", 0, "41000,0,40013,40006"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A movie that asks for the state of the A key on every other frame, for ever.
 std::vector<std::uint8_t> KeyWatchingMovie() {

@@ -23,7 +23,7 @@ TEST(EngineItems, ASatelliteIniWithoutTagGoesToAFolderNamedAfterIt) {
     Projector projector(request);
     std::vector<std::filesystem::path> folders;
     std::optional<std::string> ini;
-    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](HWND) {
+    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine&) {
         folders = projector.RuntimeFolders();
         if (folders.size() == 1) ini = ReadFileBytes(folders[0] / L"tools" / L"wtools.ini");
     });
@@ -111,7 +111,7 @@ TEST(EngineItems, AButtonSlotUpToElevenStaysInMemory) {
     Projector projector(request);
     std::vector<std::filesystem::path> folders;
     std::vector<std::string> files;
-    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](HWND) {
+    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine&) {
         folders = projector.RuntimeFolders();
         for (const auto& folder : folders)
             for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))

@@ -56,7 +56,7 @@ bool EngineRun::Traced(const std::string& line) const {
 }
 
 EngineRun RunUntilDone(const Projector& projector, LaunchOptions options,
-                       const std::function<void(HWND)>& whileRunning) {
+                       const std::function<void(const RunningEngine&)>& whileRunning) {
     static std::atomic<unsigned> runs{0};
     const std::filesystem::path trace =
         projector.Folder() / (L"run_trace_" + std::to_wstring(runs.fetch_add(1)) + L".txt");
@@ -73,7 +73,7 @@ EngineRun RunUntilDone(const Projector& projector, LaunchOptions options,
                 trace, [](const std::string& line) { return line.starts_with("fscommand\tdone"); },
                 kEngineTimeout)
                 .has_value();
-        if (whileRunning) whileRunning(window->handle);
+        if (whileRunning) whileRunning({process, window->handle, trace});
         PostMessageW(window->handle, WM_CLOSE, 0, 0);
     }
     run.exitCode = process.WaitOrKill(kEngineTimeout);

@@ -47,10 +47,17 @@ struct EngineRun {
     bool Traced(const std::string& line) const;
 };
 
-// Runs the projector; while the window shows and the movie is done, whileRunning is called with the
-// window (to look at it before it closes).
+// The engine while it runs: its process, its main window and the trace it writes.
+struct RunningEngine {
+    const Process& process;
+    HWND window;
+    const std::filesystem::path& trace;
+};
+
+// Runs the projector; while the window shows and the movie is done, whileRunning is called (to look
+// at the engine, or to act on it, before it closes).
 EngineRun RunUntilDone(const Projector& projector, LaunchOptions options,
-                       const std::function<void(HWND)>& whileRunning = {});
+                       const std::function<void(const RunningEngine&)>& whileRunning = {});
 EngineRun RunUntilDone(const Projector& projector);
 
 } // namespace vt::e2e
