@@ -615,6 +615,7 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {WM_CLOSE, &TfrmMain::OnClose},
         {WM_DESTROY, &TfrmMain::OnDestroy},
         {WM_TIMER, &TfrmMain::OnTimer},
+        {WM_WINDOWPOSCHANGING, &TfrmMain::OnWindowPosChanging},
     };
     if (HandleHostMessage(message, wParam, lParam, result)) return true;
     if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
@@ -633,6 +634,15 @@ LRESULT TfrmMain::OnDestroy(UINT, WPARAM, LPARAM) {
     if (Timer1) Timer1->Stop();
     ::PostQuitMessage(0);
     return 0;
+}
+
+// A window kept at the bottom keeps its place in the stacking order while it is not on top: moves
+// and resizes never raise it.
+LRESULT TfrmMain::OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (position && settings_.AlwaysAtBottom() == 1 && preferences_.AlwaysOnTop != 1)
+        position->flags |= SWP_NOZORDER;
+    return DefaultProcedure(message, wParam, lParam);
 }
 
 LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -91,6 +91,7 @@ private:
     LRESULT OnClose(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam);
     void WindowTimerTimer();
     void Timer1Timer();
 

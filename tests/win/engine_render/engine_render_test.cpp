@@ -209,6 +209,7 @@ public:
         ::UpdateWindow(window_);
     }
     ~Backdrop() { ::DestroyWindow(window_); }
+    HWND Handle() const { return window_; }
     Backdrop(const Backdrop&) = delete;
     Backdrop& operator=(const Backdrop&) = delete;
 
@@ -497,6 +498,39 @@ TEST(EngineRender, ClicksReachThePlayerOnlyWhileTheMousePreferenceIsOn) {
         ::SendMessageW(engine.Window(), WM_LBUTTONUP, 0, MAKELPARAM(50, 30));
         EXPECT_EQ(capture(), nullptr) << mouse;
         EXPECT_EQ(engine.Close(), 0u) << mouse;
+    }
+}
+
+// Where a window stands in the stacking order of the top-level windows (0 = topmost).
+int StackingIndex(HWND window) {
+    int index = 0;
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT), ++index)
+        if (w == window) return index;
+    return -1;
+}
+
+// A window kept at the bottom is not raised by position changes while it is not on top; without
+// the setting the same request raises it.
+TEST(EngineRender, AWindowKeptAtTheBottomIsNotRaisedByPositionChanges) {
+    for (const int atBottom : {1, 0}) {
+        PackRequest request = RenderRequest("At bottom " + std::to_string(atBottom), ShapeMovie(), 0, 0);
+        request.settings.SetByName("AlwaysAtBottom", atBottom);
+        EngineUnderTest engine(request);
+        ASSERT_TRUE(engine.Window()) << atBottom;
+        ASSERT_TRUE(engine.MovieDone()) << atBottom;
+        RECT bounds{};
+        ::GetWindowRect(engine.Window(), &bounds);
+        Backdrop cover(bounds.left, bounds.top, 50, 50); // created last, so above the engine
+        ::SetWindowPos(cover.Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_LT(StackingIndex(cover.Handle()), StackingIndex(engine.Window())) << atBottom;
+
+        ::SetWindowPos(engine.Window(), HWND_TOP, bounds.left + 5, bounds.top + 5, 0, 0,
+                       SWP_NOSIZE | SWP_NOACTIVATE);
+        RECT moved{};
+        ::GetWindowRect(engine.Window(), &moved);
+        EXPECT_EQ(moved.left, bounds.left + 5) << "the move itself still happens";
+        EXPECT_EQ(StackingIndex(engine.Window()) > StackingIndex(cover.Handle()), atBottom == 1) << atBottom;
+        EXPECT_EQ(engine.Close(), 0u) << atBottom;
     }
 }
 
