@@ -163,7 +163,12 @@ ExtractDecision SessionItems::MainPass(const ExtractContext& context, std::strin
         return d;
     }
     if (StartsWith(tag, kButtonStreamTagPrefix)) {
-        const std::size_t slot = ButtonSlotFromTag(tag);
+        std::size_t slot = 0;
+        try {
+            slot = ButtonSlotFromTag(tag);
+        } catch (const SessionItemError&) {
+            Malformed(tag, d.fileName); // the same error, naming the item
+        }
         ButtonStreams[slot] = std::make_unique<MemoryStream>();
         ButtonPictures[slot] = kUserButtonPicture;
         d.extractToStream = ButtonStreams[slot].get();

@@ -197,7 +197,12 @@ TEST(ButtonSlotFromTag, ReadsCharactersFifteenToSeventeen) {
         }
     }
     SessionItems items;
-    EXPECT_THROW(Extract(items, Main(), ":ButtonStream:012", "x.bmp"), SessionItemError);
+    try {
+        Extract(items, Main(), ":ButtonStream:012", "x.bmp");
+        ADD_FAILURE() << "slot 12 was accepted";
+    } catch (const SessionItemError& e) {
+        EXPECT_STREQ(e.what(), "Malformed session item \"x.bmp\" tagged \":ButtonStream:012\"");
+    }
 }
 
 TEST(SessionItemsMainPass, NamesAndTagsThatLeaveTheRuntimeFolderAreMalformed) {
