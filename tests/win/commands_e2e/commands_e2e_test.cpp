@@ -1,3 +1,4 @@
+#include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/process.h"
@@ -16,9 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kTimeout = 60s;
-constexpr const wchar_t* kMainClass = L"W_Vantrope main";
-
 // A one-frame movie running actions; the player loops it, so the actions run again and again
 // unless they end with Stop.
 std::vector<std::uint8_t> Movie(const swf::ActionWriter& actions) {
@@ -31,16 +29,6 @@ PackRequest Request(const std::string& title, const swf::ActionWriter& actions) 
     request.settings.SetByName("Title", title);
     request.settings.SetByName("BackgroundColor", 0x1FFFFFFF);
     return request;
-}
-
-std::optional<WindowInfo> WaitForMain(const Process& process, const std::string& title) {
-    return WaitForWindow(process, {.className = kMainClass, .caption = Widen(title), .visibleOnly = true},
-                         kTimeout);
-}
-
-std::optional<DWORD> CloseAndWait(Process& process, HWND window) {
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    return process.WaitOrKill(kTimeout);
 }
 
 // The trace lines from the first one equal to first on, up to count lines.
@@ -65,7 +53,7 @@ TEST(CommandsE2E, ExternalQuitClosesTheEngine) {
         Projector projector(Request("Quit", swf::ActionWriter().FsCommand(c.command, c.args)),
                             UniqueExeName(L"vtcmd-quit"));
         Process process = projector.Start();
-        EXPECT_EQ(process.WaitOrKill(kTimeout), 0u);
+        EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
         EXPECT_TRUE(projector.RuntimeFolders().empty()) << "the close path did not clean up";
         const std::vector<std::string> lines = ReadLines(projector.TracePath());
         EXPECT_NE(
@@ -86,7 +74,7 @@ TEST(CommandsE2E, MorpheusSetXyMovesTheWindow) {
             GetWindowRect(window->handle, &bounds);
             return bounds.left == 10 && bounds.top == 20;
         },
-        kTimeout))
+        kEngineTimeout))
         << "the window is at " << bounds.left << "," << bounds.top;
     EXPECT_GT(bounds.right - bounds.left, 0);
     EXPECT_GT(bounds.bottom - bounds.top, 0);
@@ -106,7 +94,8 @@ TEST(CommandsE2E, GeometryReadsMovieVariablesAndAnswersThroughThem) {
     std::optional<WindowInfo> window = WaitForMain(process, "Variables");
     ASSERT_TRUE(window) << "no main window";
     EXPECT_TRUE(WaitForLine(
-        projector.TracePath(), [](const std::string& line) { return line == "setvar\tgy\t44"; }, kTimeout));
+        projector.TracePath(), [](const std::string& line) { return line == "setvar\tgy\t44"; },
+        kEngineTimeout));
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
     const std::vector<std::string> lines = ReadLines(projector.TracePath());
     EXPECT_EQ(
@@ -123,7 +112,8 @@ TEST(CommandsE2E, GetWorkAreaWritesLeftRightTopBottomThenTheDoneFlag) {
     std::optional<WindowInfo> window = WaitForMain(process, "Work area");
     ASSERT_TRUE(window) << "no main window";
     EXPECT_TRUE(WaitForLine(
-        projector.TracePath(), [](const std::string& line) { return line == "setvar\tdone\t1"; }, kTimeout));
+        projector.TracePath(), [](const std::string& line) { return line == "setvar\tdone\t1"; },
+        kEngineTimeout));
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
 
     // One monitor under the test display: the engine's work area is the system's.
@@ -162,7 +152,7 @@ TEST(CommandsE2E, WriteRegReachesTheSystemRegistry) {
         .FsCommand("exec", "wcommandw:quit");
     Projector projector(Request("Write registry", actions), UniqueExeName(L"vtcmd-writereg"));
     Process process = projector.Start();
-    EXPECT_EQ(process.WaitOrKill(kTimeout), 0u);
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
     EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, key.WidePath(), L"Name"), L"hello there");
     EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key.WidePath(), L"Count"), 12u);
     EXPECT_EQ(RegistryValueNames(HKEY_CURRENT_USER, key.WidePath()),
@@ -192,7 +182,8 @@ TEST(CommandsE2E, ReadRegReplyIsLoadedByTheMovie) {
     std::optional<WindowInfo> window = WaitForMain(process, "Read registry");
     ASSERT_TRUE(window) << "no main window";
     const auto traced = WaitForLine(
-        projector.TracePath(), [](const std::string& line) { return line.starts_with("trace\t"); }, kTimeout);
+        projector.TracePath(), [](const std::string& line) { return line.starts_with("trace\t"); },
+        kEngineTimeout);
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
     EXPECT_EQ(traced, "trace\tvalue|hello there");
     const std::vector<std::string> lines = ReadLines(projector.TracePath());

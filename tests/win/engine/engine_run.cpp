@@ -1,6 +1,7 @@
 #include "tests/win/engine/engine_run.h"
 
 #include "tests/win/support/file_access.h"
+#include "tests/win/support/wide_text.h"
 #include "tests/win/support/window_finder.h"
 #include "tools/swf/movie_writer.h"
 
@@ -8,6 +9,17 @@
 #include <atomic>
 
 namespace vt::e2e {
+
+std::optional<WindowInfo> WaitForMain(const Process& process, const std::string& title) {
+    return WaitForWindow(process,
+                         {.className = kMainWindowClass, .caption = Widen(title), .visibleOnly = true},
+                         kEngineTimeout);
+}
+
+std::optional<DWORD> CloseAndWait(Process& process, HWND window) {
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    return process.WaitOrKill(kEngineTimeout);
+}
 
 PackRequest FreeRequest(const std::string& title, std::vector<std::uint8_t> movie) {
     PackRequest request;

@@ -2,6 +2,7 @@
 
 #include "tests/win/support/process.h"
 #include "tests/win/support/projector.h"
+#include "tests/win/support/window_finder.h"
 #include "tools/swf/action_writer.h"
 
 #include <chrono>
@@ -30,6 +31,11 @@ std::vector<std::uint8_t> MovieRunning(swf::ActionWriter actions);
 void LoadVariablesAndTrace(swf::ActionWriter& actions, const std::string& url, const std::string& name);
 // Appends a probe of the stand-in player ("standin:" + what).
 void Probe(swf::ActionWriter& actions, const std::string& what);
+
+// Waits for the engine's visible main window with the given caption.
+std::optional<WindowInfo> WaitForMain(const Process& process, const std::string& title);
+// Asks the engine to close as the user would and waits for it to end (killing it if it hangs).
+std::optional<DWORD> CloseAndWait(Process& process, HWND window);
 
 // A session item held in text.
 SessionItem TextItem(std::string name, std::string tag, std::string text);

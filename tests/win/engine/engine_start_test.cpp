@@ -1,3 +1,4 @@
+#include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/process.h"
@@ -17,19 +18,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Under Wine on a loaded machine a start can take many seconds.
-constexpr auto kTimeout = 60s;
-constexpr const wchar_t* kMainClass = L"W_Vantrope main";
-
 std::vector<std::uint8_t> Movie(int version) {
     return swf::MovieWriter(version, 320 * 20, 200 * 20, 12)
         .SetBackgroundColor(0x20, 0x40, 0x60)
         .ShowFrame()
         .Finish();
-}
-
-SessionItem Item(std::string name, std::string tag, std::string text) {
-    return {std::move(name), "", std::move(tag), std::vector<std::uint8_t>(text.begin(), text.end())};
 }
 
 PackRequest Request(const std::string& title, std::vector<SessionItem> items = {}) {
@@ -53,17 +46,6 @@ std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
     return files;
 }
 
-std::optional<WindowInfo> WaitForMain(const Process& process, const std::string& title) {
-    return WaitForWindow(process, {.className = kMainClass, .caption = Widen(title), .visibleOnly = true},
-                         kTimeout);
-}
-
-// Asks the engine to close as the user would and waits for it to end.
-std::optional<DWORD> CloseAndWait(Process& process, HWND window) {
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    return process.WaitOrKill(kTimeout);
-}
-
 // A 24-bit 4 x 3 bitmap file, black.
 std::vector<std::uint8_t> Bitmap4x3() {
     std::vector<std::uint8_t> bmp(54 + 12 * 3, 0);
@@ -83,7 +65,7 @@ TEST(EngineStart, NoSessionEndsWithCodeTwo) {
     LaunchOptions options;
     options.program = DefaultEnginePath();
     Process process = Process::Start(options);
-    EXPECT_EQ(process.WaitOrKill(kTimeout), 2u);
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 2u);
 }
 
 TEST(EngineStart, PlayerOlderThanTheMovieEndsWithCodeThreeAndNoRuntimeFolder) {
@@ -91,15 +73,15 @@ TEST(EngineStart, PlayerOlderThanTheMovieEndsWithCodeThreeAndNoRuntimeFolder) {
     LaunchOptions options = projector.Options();
     options.environment.emplace_back(L"STANDIN_FLASH_VERSION", L"0x00010000");
     Process process = Process::Start(options);
-    EXPECT_EQ(process.WaitOrKill(kTimeout), 3u);
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 3u);
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }
 
 TEST(EngineStart, ShowsTheTitleAndRemovesWhatItExtractedExceptItemsWithoutTag) {
     Projector projector(
-        Request("Vantrope start",
-                {Item("Logo.PNG", "images\\big", "picture"), Item("notes.txt", "images\\big", "notes"),
-                 Item("data.txt", "stuff", "data"), Item("Keep.TXT", "", "kept")}));
+        Request("Vantrope start", {TextItem("Logo.PNG", "images\\big", "picture"),
+                                   TextItem("notes.txt", "images\\big", "notes"),
+                                   TextItem("data.txt", "stuff", "data"), TextItem("Keep.TXT", "", "kept")}));
     Process process = projector.Start();
     std::optional<WindowInfo> window = WaitForMain(process, "Vantrope start");
     ASSERT_TRUE(window) << "no main window";
@@ -118,7 +100,7 @@ TEST(EngineStart, ShowsTheTitleAndRemovesWhatItExtractedExceptItemsWithoutTag) {
 }
 
 TEST(EngineStart, RuntimeFolderGoesWhenNothingIsLeftInIt) {
-    Projector projector(Request("Clean exit", {Item("a.txt", "sub", "a")}));
+    Projector projector(Request("Clean exit", {TextItem("a.txt", "sub", "a")}));
     Process process = projector.Start();
     std::optional<WindowInfo> window = WaitForMain(process, "Clean exit");
     ASSERT_TRUE(window);
@@ -179,11 +161,12 @@ TEST(EngineStart, SecondCopyWithSingleInstanceRestoresTheFirstAndEnds) {
     std::optional<WindowInfo> window = WaitForMain(first, "Single");
     ASSERT_TRUE(window);
     ShowWindow(window->handle, SW_MINIMIZE);
-    ASSERT_TRUE(WaitUntil([&] { return IsIconic(window->handle) != FALSE; }, kTimeout));
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(window->handle) != FALSE; }, kEngineTimeout));
 
     Process second = projector.Start();
-    EXPECT_EQ(second.WaitOrKill(kTimeout), 0u);
-    EXPECT_TRUE(WaitUntil([&] { return IsIconic(window->handle) == FALSE; }, kTimeout)) << "not restored";
+    EXPECT_EQ(second.WaitOrKill(kEngineTimeout), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(window->handle) == FALSE; }, kEngineTimeout))
+        << "not restored";
     EXPECT_EQ(projector.RuntimeFolders().size(), 1u);
     EXPECT_EQ(CloseAndWait(first, window->handle), 0u);
 }
@@ -217,10 +200,10 @@ TEST(EngineStart, StaleFolderIsReplacedUnlessAFileInItIsInUse) {
 }
 
 TEST(EngineStart, ConfigurationStartShowsNoWindowAndEndsWhenTheSetupCloses) {
-    Projector projector(Request("Configure", {Item("a.txt", "sub", "a")}));
+    Projector projector(Request("Configure", {TextItem("a.txt", "sub", "a")}));
     Process process = projector.Start({L"/c"});
     EXPECT_FALSE(WaitForMain(process, "Configure").has_value());
-    EXPECT_EQ(process.WaitOrKill(kTimeout), 0u);
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }
 
@@ -235,16 +218,16 @@ TEST(EngineStart, ProgressAndSplashWindowsShowBeforeTheMainWindow) {
     Process process = projector.Start();
 
     std::optional<WindowInfo> progress = WaitForWindow(
-        process, {.className = L"TfrmProgress", .caption = L"Screens", .visibleOnly = true}, kTimeout);
+        process, {.className = L"TfrmProgress", .caption = L"Screens", .visibleOnly = true}, kEngineTimeout);
     EXPECT_TRUE(progress) << "no progress window";
     std::optional<WindowInfo> splash =
-        WaitForWindow(process, {.className = L"VOR_SPLASHWINDOW", .visibleOnly = true}, kTimeout);
+        WaitForWindow(process, {.className = L"VOR_SPLASHWINDOW", .visibleOnly = true}, kEngineTimeout);
     ASSERT_TRUE(splash) << "no splash window";
     RECT bounds{};
     GetWindowRect(splash->handle, &bounds);
     EXPECT_EQ(bounds.right - bounds.left, 4);
     EXPECT_EQ(bounds.bottom - bounds.top, 3);
-    EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = kMainClass, .visibleOnly = true}))
+    EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = kMainWindowClass, .visibleOnly = true}))
         << "the main window shows only after the splash";
 
     std::optional<WindowInfo> window = WaitForMain(process, "Screens");
@@ -255,16 +238,16 @@ TEST(EngineStart, ProgressAndSplashWindowsShowBeforeTheMainWindow) {
 }
 
 TEST(EngineStart, ClosingTheProgressWindowEndsTheStartAndCleansUp) {
-    PackRequest request = Request("Closed progress", {Item("a.txt", "sub", "a")});
+    PackRequest request = Request("Closed progress", {TextItem("a.txt", "sub", "a")});
     request.settings.SetByName("ShowProgress", 1);
     Projector projector(request);
     Process process = projector.Start();
     std::optional<WindowInfo> progress = WaitForWindow(
         process, {.className = L"TfrmProgress", .caption = L"Closed progress", .visibleOnly = true},
-        kTimeout);
+        kEngineTimeout);
     ASSERT_TRUE(progress);
     PostMessageW(progress->handle, WM_CLOSE, 0, 0);
-    EXPECT_EQ(process.WaitOrKill(kTimeout), 0u);
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }
 
@@ -280,10 +263,10 @@ TEST(EngineStart, CreditsShowAfterTheWindowHidesAndThePlacementIsSaved) {
     PostMessageW(window->handle, WM_CLOSE, 0, 0);
 
     std::optional<WindowInfo> credits =
-        WaitForWindow(process, {.className = L"VOR_SPLASHWINDOW", .visibleOnly = true}, kTimeout);
+        WaitForWindow(process, {.className = L"VOR_SPLASHWINDOW", .visibleOnly = true}, kEngineTimeout);
     ASSERT_TRUE(credits) << "no credits window";
     EXPECT_FALSE(IsWindowVisible(window->handle)) << "the main window hides first";
-    EXPECT_EQ(process.WaitOrKill(kTimeout), 0u);
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 
     const std::vector<std::wstring> saved = RegistryValueNames(HKEY_CURRENT_USER, projector.PreferencesKey());
