@@ -1,7 +1,7 @@
 #include "commands/registry_commands.h"
 
 #include "commands/command_text.h"
-#include "commands/reg_spec.h"
+#include "commands/reg_value_path.h"
 
 namespace vt {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/reg_spec.h"
+#include "commands/reg_value_path.h"
 
 #include <cstdint>
 #include <memory>

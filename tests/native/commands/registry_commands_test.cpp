@@ -1,4 +1,4 @@
-#include "commands/reg_spec.h"
+#include "commands/reg_value_path.h"
 #include "commands/registry_commands.h"
 #include "memory_registry.h"
 
