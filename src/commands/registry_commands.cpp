@@ -5,6 +5,29 @@
 
 namespace vt {
 
+namespace {
+
+// The reply is loaded by the movie as a variables text, which is split at "&" and URL-decoded: a
+// stored value is escaped so that it arrives as it is and can never add variables of its own.
+std::string EscapeVariableValue(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%' || c == '&' || c == '+' || byte < 0x20) {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0F];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
 void WriteRegCommand(RegistryRoots& registry, std::string_view text, bool lazyWrite) {
     RegSpec reg = ParseRegSpec(text);
     auto key = registry.OpenKey(reg.root, reg.keyPath, RegistryRoots::Access::WriteCreate);
@@ -31,7 +54,7 @@ std::string ReadRegCommand(RegistryRoots& registry, std::string_view text) {
                 value = std::to_string(*number);
         }
     }
-    return "RegFound=" + found + "&RegValue=" + value;
+    return "RegFound=" + found + "&RegValue=" + EscapeVariableValue(value);
 }
 
 } // namespace vt

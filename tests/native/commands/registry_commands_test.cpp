@@ -58,13 +58,13 @@ TEST_F(RegistryCommandsTest, RefusedWritesAreSwallowed) {
 }
 
 TEST_F(RegistryCommandsTest, ReadReportsHowFarItGot) {
-    registry.Set(RegRoot::CurrentUser, "Software\\X", "Name", std::string("a&b=c"));
+    registry.Set(RegRoot::CurrentUser, "Software\\X", "Name", std::string("a&b=c+50%\r\n"));
     registry.Set(RegRoot::LocalMachine, "Software\\X", "Count", std::int32_t{7});
     registry.Set(RegRoot::LocalMachine, "Software\\X", "Neg", std::int32_t{-1});
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"HKEY_CURRENT_USER\\Software\\Missing\\Name", "RegFound=nothing&RegValue="},
         {"Software\\X\\Other", "RegFound=key&RegValue="},
-        {"Software\\X\\NAME", "RegFound=value&RegValue=a&b=c"},
+        {"Software\\X\\NAME", "RegFound=value&RegValue=a%26b=c%2B50%25%0D%0A"},
         {"INT:Software\\X\\Name", "RegFound=value&RegValue="},
         {"INT:HKEY_LOCAL_MACHINE\\Software\\X\\Count", "RegFound=value&RegValue=7"},
         {"INT:HKEY_LOCAL_MACHINE\\Software\\X\\Neg", "RegFound=value&RegValue=-1"},

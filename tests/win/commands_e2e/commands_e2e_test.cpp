@@ -162,7 +162,8 @@ TEST(CommandsE2E, WriteRegReachesTheSystemRegistry) {
 // The reply of readreg is the in-memory file "ReadReg.txt", which the movie loads as variables.
 TEST(CommandsE2E, ReadRegReplyIsLoadedByTheMovie) {
     RegistryKey key;
-    WriteRegistryString(HKEY_CURRENT_USER, key.WidePath(), L"Name", L"hello there");
+    // A value that looks like more variables arrives whole.
+    WriteRegistryString(HKEY_CURRENT_USER, key.WidePath(), L"Name", L"hello there&RegFound=x+1");
     swf::ActionWriter actions;
     actions.FsCommand("exec", "wcommand:readreg:" + key.Path() + "\\Name")
         .PushString("ReadReg.txt")
@@ -185,9 +186,9 @@ TEST(CommandsE2E, ReadRegReplyIsLoadedByTheMovie) {
         projector.TracePath(), [](const std::string& line) { return line.starts_with("trace\t"); },
         kEngineTimeout);
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
-    EXPECT_EQ(traced, "trace\tvalue|hello there");
+    EXPECT_EQ(traced, "trace\tvalue|hello there&RegFound=x+1");
     const std::vector<std::string> lines = ReadLines(projector.TracePath());
-    const std::string reply = "RegFound=value&RegValue=hello there";
+    const std::string reply = "RegFound=value&RegValue=hello there%26RegFound=x%2B1";
     EXPECT_NE(std::find(lines.begin(), lines.end(), "file\tReadReg.txt\tok " + std::to_string(reply.size())),
               lines.end());
 }
