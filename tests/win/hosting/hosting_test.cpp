@@ -43,20 +43,7 @@ PlayerHost::Options KeepAspectOptions() {
     return options;
 }
 
-class HostingTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!StandinPlayerBuilt()) GTEST_SKIP() << "the stand-in player was not built";
-        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        oleReady_ = true;
-    }
-    void TearDown() override {
-        if (oleReady_) OleUninitialize();
-    }
-
-private:
-    bool oleReady_ = false;
-};
+class HostingTest : public StandinTest {};
 
 // The pixels of a window's region as a grid of the given size (false where outside).
 std::vector<bool> RegionPixels(HWND window, int width, int height, int* regionType) {

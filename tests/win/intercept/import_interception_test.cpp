@@ -57,12 +57,11 @@ std::string ToText(const std::filesystem::path& path) {
     return path.string();
 }
 
-class ImportInterceptionTest : public ::testing::Test {
+class ImportInterceptionTest : public StandinTest {
 protected:
     void SetUp() override {
-        if (!StandinPlayerBuilt()) GTEST_SKIP() << "the stand-in player was not built";
-        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        oleReady_ = true;
+        StandinTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         Engine();
         ASSERT_TRUE(player_.Host(host_.Get(), true));
         // The player module may have been loaded afresh for this test; words already replaced are not
@@ -75,7 +74,7 @@ protected:
         Interception().SetCustomCursorPath("");
         Interception().SetMainWindow(0);
         Interception().Keys().Clear();
-        if (oleReady_) OleUninitialize();
+        StandinTest::TearDown();
     }
 
     // Runs the actions, then waits for the movie's "done".
@@ -92,7 +91,6 @@ protected:
     std::size_t replaced_ = 0;
 
 private:
-    bool oleReady_ = false;
 };
 
 TEST_F(ImportInterceptionTest, ReplacesThePlayersImportsWithinItsLimit) {

@@ -18,23 +18,11 @@ using swf::MovieWriter;
 constexpr int kStagePixels = 100;
 constexpr int kTwips = kStagePixels * 20;
 
-class PlayerControlTest : public ::testing::Test {
+class PlayerControlTest : public StandinTest {
 protected:
-    void SetUp() override {
-        if (!StandinPlayerBuilt()) GTEST_SKIP() << "the stand-in player was not built";
-        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        oleReady_ = true;
-    }
-    void TearDown() override {
-        if (oleReady_) OleUninitialize();
-    }
-
     // The window outlives the player hosted in it.
     HostWindow host_;
     TraceFile trace_;
-
-private:
-    bool oleReady_ = false;
 };
 
 // Red stage; a blue square from (25,25) to (75,75) pixels; "ready" once the frame is up.

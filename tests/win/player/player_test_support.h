@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,22 @@ void PumpFor(DWORD ms);
 
 // The stand-in player beside the test program, for skipping when it was not built.
 bool StandinPlayerBuilt();
+
+// A test that hosts the stand-in: skipped when it was not built, with OLE set up around it.
+class StandinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!StandinPlayerBuilt()) GTEST_SKIP() << "the stand-in player was not built";
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        oleReady_ = true;
+    }
+    void TearDown() override {
+        if (oleReady_) OleUninitialize();
+    }
+
+private:
+    bool oleReady_ = false;
+};
 
 // A control hosted in a TestSite and activated in place, with every FSCommand recorded.
 struct HostedPlayer {
