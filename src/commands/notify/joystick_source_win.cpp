@@ -1,7 +1,9 @@
 #include "commands/notify/joystick_source_win.h"
 
-#include <mmsystem.h>
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
 
 namespace vt {
 

@@ -1,13 +1,13 @@
 #include "player/movement/movement_step.h"
 
 #include "base/rounding.h"
+#include "base/saturate.h"
 #include "player/movement/window_walk.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 namespace vt {
 namespace {
@@ -17,14 +17,9 @@ constexpr std::int32_t kRandomReach = 12; // random moves go up to this far eith
 constexpr double kThrowFriction = 0.97;
 constexpr double kThrowStop = 0.000001;
 
-std::int32_t Clamp32(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 void MoveTo(const MovementContext& c, const Rect& bounds, std::int32_t x, std::int32_t y) {
-    c.notifier.Move(Clamp32(static_cast<std::int64_t>(x) - bounds.left),
-                    Clamp32(static_cast<std::int64_t>(y) - bounds.top), [&] {
+    c.notifier.Move(SaturateInt32(static_cast<std::int64_t>(x) - bounds.left),
+                    SaturateInt32(static_cast<std::int64_t>(y) - bounds.top), [&] {
                         c.desktop.MoveWindow({x, y});
                     });
 }
@@ -39,10 +34,12 @@ std::int64_t KeepInside(std::int64_t v, std::int64_t size, std::int64_t low, std
 void RandomStep(const MovementContext& c, const Rect& work) {
     if (c.random.Below(9) < kRandomSkip) return;
     const Rect bounds = c.desktop.WindowBounds();
-    const std::int64_t x = bounds.left + c.random.Below(2 * kRandomReach + 1) - kRandomReach;
-    const std::int64_t y = bounds.top + c.random.Below(2 * kRandomReach + 1) - kRandomReach;
-    MoveTo(c, bounds, Clamp32(KeepInside(x, bounds.Width(), work.left, work.right)),
-           Clamp32(KeepInside(y, bounds.Height(), work.top, work.bottom)));
+    const std::int64_t x =
+        static_cast<std::int64_t>(bounds.left) + c.random.Below(2 * kRandomReach + 1) - kRandomReach;
+    const std::int64_t y =
+        static_cast<std::int64_t>(bounds.top) + c.random.Below(2 * kRandomReach + 1) - kRandomReach;
+    MoveTo(c, bounds, SaturateInt32(KeepInside(x, bounds.Width(), work.left, work.right)),
+           SaturateInt32(KeepInside(y, bounds.Height(), work.top, work.bottom)));
 }
 
 // One axis of bouncing: the new place, and the step turned round at the edge it ran into.
@@ -51,7 +48,7 @@ std::int64_t Bounce(std::int64_t place, std::int32_t& step, std::int64_t size, s
     std::int64_t v = place + step;
     if (step <= 0 && v < low) {
         v = low;
-        step = Clamp32(-static_cast<std::int64_t>(step));
+        step = SaturateInt32(-static_cast<std::int64_t>(step));
     }
     if (step > 0 && v + size > high) {
         v = high - size;
@@ -64,7 +61,7 @@ void BouncingStep(const MovementContext& c, const Rect& work) {
     const Rect bounds = c.desktop.WindowBounds();
     const std::int64_t x = Bounce(bounds.left, c.commands.BounceStepX, bounds.Width(), work.left, work.right);
     const std::int64_t y = Bounce(bounds.top, c.commands.BounceStepY, bounds.Height(), work.top, work.bottom);
-    MoveTo(c, bounds, Clamp32(x), Clamp32(y));
+    MoveTo(c, bounds, SaturateInt32(x), SaturateInt32(y));
 }
 
 // One axis of following the pointer: a share of the distance when it is far, else a pixel, or
@@ -80,13 +77,13 @@ void FollowMouseStep(const MovementContext& c) {
     const Rect bounds = c.desktop.WindowBounds();
     const Point cursor = c.desktop.CursorPos();
     const std::int32_t divisor = FollowMouseDivisor(c.commands.FollowMouseValue);
-    std::int32_t dx = Clamp32(static_cast<std::int64_t>(cursor.x) - (bounds.left + bounds.Width() / 2));
-    std::int32_t dy = Clamp32(static_cast<std::int64_t>(cursor.y) - (bounds.top + bounds.Height() / 2));
+    std::int32_t dx = SaturateInt32(static_cast<std::int64_t>(cursor.x) - (bounds.left + bounds.Width() / 2));
+    std::int32_t dy = SaturateInt32(static_cast<std::int64_t>(cursor.y) - (bounds.top + bounds.Height() / 2));
     dx = Follow(dx, dy, divisor, c.random);
     dy = Follow(dy, dx, divisor, c.random);
     if (dx == 0 && dy == 0) return;
-    MoveTo(c, bounds, Clamp32(static_cast<std::int64_t>(bounds.left) + dx),
-           Clamp32(static_cast<std::int64_t>(bounds.top) + dy));
+    MoveTo(c, bounds, SaturateInt32(static_cast<std::int64_t>(bounds.left) + dx),
+           SaturateInt32(static_cast<std::int64_t>(bounds.top) + dy));
 }
 
 // One axis of a throw: the new place, the velocity turned round at the edge it ran into.
@@ -113,9 +110,9 @@ void ThrowingStep(const MovementContext& c, const Rect& work) {
     const Rect bounds = c.desktop.WindowBounds();
     MovementState& s = c.state;
     const std::int32_t x =
-        Clamp32(Glide(bounds.left, s.ThrowVelocityX, bounds.Width(), work.left, work.right));
+        SaturateInt32(Glide(bounds.left, s.ThrowVelocityX, bounds.Width(), work.left, work.right));
     const std::int32_t y =
-        Clamp32(Glide(bounds.top, s.ThrowVelocityY, bounds.Height(), work.top, work.bottom));
+        SaturateInt32(Glide(bounds.top, s.ThrowVelocityY, bounds.Height(), work.top, work.bottom));
     if (x != bounds.left || y != bounds.top) MoveTo(c, bounds, x, y);
     Slow(s.ThrowVelocityX);
     Slow(s.ThrowVelocityY);

@@ -1,7 +1,10 @@
 #include "player/movement/window_walk.h"
 
+#include "base/saturate.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace vt {
 namespace {
@@ -29,7 +32,7 @@ bool OnTopEdge(MovementDesktop& desktop, Point p, WindowId window, std::int32_t 
 }
 
 Point SurfaceBelow(MovementDesktop& desktop, Point p, WindowId excluded, std::int32_t steps) {
-    for (std::int32_t i = 0; i < steps; ++i) {
+    for (std::int32_t i = 0; i < steps && p.y < std::numeric_limits<std::int32_t>::max(); ++i) {
         ++p.y;
         const WindowId window = WindowAtPoint(desktop, p);
         if (window != 0 && window != excluded && desktop.Bounds(window).top == p.y) return p;
@@ -47,8 +50,9 @@ void WalkOnWindows(MovementState& state, CommandState& commands, MovementDesktop
     if (state.WalkPhase == MovementState::WalkWalking) {
         const WindowId under = WindowAtPoint(desktop, feet);
         if (under == state.GroundWindow && OnTopEdge(desktop, feet, under, 1)) {
-            const std::int32_t x = bounds.left + commands.BounceStepX;
-            notifier.Move(commands.BounceStepX, 0, [&] { desktop.MoveWindow({x, bounds.top}); });
+            const std::int32_t x =
+                SaturateInt32(static_cast<std::int64_t>(bounds.left) + commands.BounceStepX);
+            notifier.Move(x - bounds.left, 0, [&] { desktop.MoveWindow({x, bounds.top}); });
         } else {
             state.MaxFallSpeed = 0;
             state.WalkPhase = MovementState::WalkFalling;
@@ -75,16 +79,19 @@ void WalkOnWindows(MovementState& state, CommandState& commands, MovementDesktop
     state.MaxFallSpeed = std::max(state.MaxFallSpeed, commands.BounceStepY);
 
     std::int32_t x = bounds.left;
-    std::int32_t y = bounds.top + commands.BounceStepY;
-    if (y > screen.top + screen.Height()) {
+    std::int32_t y = SaturateInt32(static_cast<std::int64_t>(bounds.top) + commands.BounceStepY);
+    if (y > screen.bottom) {
         state.WalkPhase = MovementState::WalkStart;
         commands.BounceStepY = 1;
-        y = screen.top - height;
-        x = screen.left + random.Below(screen.Width() - width);
+        y = SaturateInt32(static_cast<std::int64_t>(screen.top) - height);
+        x = SaturateInt32(static_cast<std::int64_t>(screen.left) + random.Below(screen.Width() - width));
     }
-    notifier.Move(x - bounds.left, y - bounds.top, [&] { desktop.MoveWindow({x, y}); });
+    notifier.Move(SaturateInt32(static_cast<std::int64_t>(x) - bounds.left),
+                  SaturateInt32(static_cast<std::int64_t>(y) - bounds.top), [&] {
+                      desktop.MoveWindow({x, y});
+                  });
 
-    feet.y = y + height;
+    feet.y = SaturateInt32(static_cast<std::int64_t>(y) + height);
     const WindowId landing = WindowAtPoint(desktop, feet);
     if (landing == state.GroundWindow || !OnTopEdge(desktop, feet, landing, 1) || feet.y <= 10 ||
         commands.BounceStepY < 0)

@@ -1,9 +1,12 @@
 #include "tests/native/movement/fake_desktop.h"
 
+#include "base/saturate.h"
+
 namespace vt::testing {
 
 void FakeDesktop::MoveWindow(Point topLeft) {
-    own = {topLeft.x, topLeft.y, topLeft.x + own.Width(), topLeft.y + own.Height()};
+    own = {topLeft.x, topLeft.y, SaturateInt32(static_cast<std::int64_t>(topLeft.x) + own.Width()),
+           SaturateInt32(static_cast<std::int64_t>(topLeft.y) + own.Height())};
     log_.lines.push_back("move " + std::to_string(topLeft.x) + " " + std::to_string(topLeft.y));
 }
 
