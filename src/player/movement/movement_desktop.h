@@ -3,6 +3,7 @@
 #include "base/geometry.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vt {
 
@@ -33,6 +34,8 @@ public:
     virtual Rect Bounds(WindowId window) = 0;
     // The top-level window a window belongs to (itself for a top-level window).
     virtual WindowId TopLevel(WindowId window) = 0;
+    // Every top-level window, the desktop's own included, in no particular order.
+    virtual std::vector<WindowId> TopLevelWindows() = 0;
 };
 
 // The run-time library's uniform generator: Below(n) is 0 .. n-1, and 0 when n is 0 or less.

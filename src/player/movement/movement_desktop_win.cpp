@@ -17,6 +17,11 @@ Rect WindowRect(HWND window) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
+    reinterpret_cast<std::vector<WindowId>*>(data)->push_back(Id(window));
+    return TRUE;
+}
+
 } // namespace
 
 Rect WindowMovementDesktop::WorkArea() {
@@ -64,6 +69,12 @@ Rect WindowMovementDesktop::Bounds(WindowId window) {
 WindowId WindowMovementDesktop::TopLevel(WindowId window) {
     HWND root = ::GetAncestor(Handle(window), GA_ROOT);
     return Id(root ? root : Handle(window));
+}
+
+std::vector<WindowId> WindowMovementDesktop::TopLevelWindows() {
+    std::vector<WindowId> windows{Id(::GetDesktopWindow())};
+    ::EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
 }
 
 Rect VirtualScreenBounds() {

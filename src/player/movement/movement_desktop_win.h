@@ -21,6 +21,7 @@ public:
     bool IsMenu(WindowId window) override;
     Rect Bounds(WindowId window) override;
     WindowId TopLevel(WindowId window) override;
+    std::vector<WindowId> TopLevelWindows() override;
 
 private:
     HWND window_;

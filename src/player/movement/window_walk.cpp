@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace vt {
 namespace {
@@ -32,12 +33,22 @@ bool OnTopEdge(MovementDesktop& desktop, Point p, WindowId window, std::int32_t 
 }
 
 Point SurfaceBelow(MovementDesktop& desktop, Point p, WindowId excluded, std::int32_t steps) {
-    for (std::int32_t i = 0; i < steps && p.y < std::numeric_limits<std::int32_t>::max(); ++i) {
-        ++p.y;
-        const WindowId window = WindowAtPoint(desktop, p);
-        if (window != 0 && window != excluded && desktop.Bounds(window).top == p.y) return p;
+    // Going down a pixel at a time, the search can only stop where some window's top edge is: the
+    // window found there must begin there. So only those places are looked at, nearest first, which
+    // asks the system about a handful of points rather than a screen's height of them.
+    const std::int32_t last = SaturateInt32(static_cast<std::int64_t>(p.y) + std::max(0, steps));
+    std::vector<std::int32_t> tops;
+    for (const WindowId window : desktop.TopLevelWindows()) {
+        const std::int32_t top = desktop.Bounds(window).top;
+        if (top > p.y && top <= last) tops.push_back(top);
     }
-    return p;
+    std::sort(tops.begin(), tops.end());
+    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+    for (const std::int32_t top : tops) {
+        const WindowId window = WindowAtPoint(desktop, {p.x, top});
+        if (window != 0 && window != excluded && desktop.Bounds(window).top == top) return {p.x, top};
+    }
+    return {p.x, last};
 }
 
 void WalkOnWindows(MovementState& state, CommandState& commands, MovementDesktop& desktop,

@@ -17,8 +17,8 @@ WindowId WindowAtPoint(MovementDesktop& desktop, Point p);
 // The point lies on the top edge of `window`, at most `tolerance` pixels into it.
 bool OnTopEdge(MovementDesktop& desktop, Point p, WindowId window, std::int32_t tolerance);
 
-// The first point straight below p, at most `steps` pixels down, where a window other than
-// `excluded` begins with its top edge; p moved down by `steps` when there is none.
+// The first point straight below p, at most `steps` pixels down, where the window at the point is
+// not `excluded` and begins there with its top edge; p moved down by `steps` when there is none.
 Point SurfaceBelow(MovementDesktop& desktop, Point p, WindowId excluded, std::int32_t steps);
 
 // One step of walking on other windows: fall (speeding up by a pixel per tick, bouncing by the

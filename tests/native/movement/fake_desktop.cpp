@@ -34,6 +34,13 @@ WindowId FakeDesktop::TopLevel(WindowId window) {
     return w ? w->id : window;
 }
 
+std::vector<WindowId> FakeDesktop::TopLevelWindows() {
+    std::vector<WindowId> ids;
+    for (const Window& w : windows)
+        if (w.parent == 0) ids.push_back(w.id);
+    return ids;
+}
+
 const FakeDesktop::Window* FakeDesktop::Find(WindowId id) const {
     for (const Window& w : windows)
         if (w.id == id) return &w;

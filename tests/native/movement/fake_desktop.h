@@ -42,6 +42,7 @@ public:
     bool IsMenu(WindowId window) override { return Find(window) && Find(window)->menu; }
     Rect Bounds(WindowId window) override { return Find(window) ? Find(window)->bounds : Rect{}; }
     WindowId TopLevel(WindowId window) override;
+    std::vector<WindowId> TopLevelWindows() override;
 
 private:
     const Window* Find(WindowId id) const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,45 @@ TEST(WindowAtPoint, TopEdgesAndTheSurfaceBelow) {
     EXPECT_EQ(SurfaceBelow(desktop, {250, 100}, kDesktopWindow, 600), (Point{250, 320}));
     EXPECT_EQ(SurfaceBelow(desktop, {150, 300}, 5, 600), (Point{150, 900})) << "6's top is hidden by 5";
     EXPECT_EQ(SurfaceBelow(desktop, {150, 100}, 5, 150), (Point{150, 250})) << "the search is bounded";
+}
+
+// The search as the walk down one pixel at a time, for comparison.
+Point PixelByPixel(FakeDesktop& desktop, Point p, WindowId excluded, std::int32_t steps) {
+    for (std::int32_t i = 0; i < steps; ++i) {
+        ++p.y;
+        const WindowId window = WindowAtPoint(desktop, p);
+        if (window != 0 && window != excluded && desktop.Bounds(window).top == p.y) return p;
+    }
+    return p;
+}
+
+TEST(WindowAtPoint, TheSurfaceBelowIsWhereAPixelByPixelWalkStops) {
+    std::mt19937 generator(13);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); };
+    for (int layout = 0; layout < 200; ++layout) {
+        NoticeLog log;
+        FakeDesktop desktop(log);
+        const int count = 1 + below(8);
+        for (int i = 0; i < count; ++i) {
+            const int left = below(300), top = below(300);
+            const WindowId id = static_cast<WindowId>(10 + i);
+            desktop.windows.push_back(
+                {id, {left, top, left + 1 + below(200), top + 1 + below(200)}, 0, below(4) != 0});
+            // Now and then a child window, found for its parent.
+            if (below(3) == 0)
+                desktop.windows.insert(
+                    desktop.windows.end() - 1,
+                    {static_cast<WindowId>(100 + i), {left, top + 5, left + 20, top + 30}, id});
+        }
+        desktop.windows.push_back({kDesktopWindow, {0, 0, 800, 600}});
+        for (int probe = 0; probe < 10; ++probe) {
+            const Point p{below(400), below(400) - 50};
+            const WindowId excluded = WindowAtPoint(desktop, p);
+            const std::int32_t steps = below(600);
+            ASSERT_EQ(SurfaceBelow(desktop, p, excluded, steps), PixelByPixel(desktop, p, excluded, steps))
+                << "layout " << layout << " at " << p.x << "," << p.y;
+        }
+    }
 }
 
 TEST(WalkingOnWindows, FallsFasterEachTickAndLandsExactlyOnTheWindowBelow) {
