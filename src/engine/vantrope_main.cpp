@@ -5,8 +5,8 @@
 #include "engine/splash_window.h"
 #include "engine/wendrix_id_window.h"
 #include "main/tfrm_main.h"
-#include "session/exe_appender_win.h"
 #include "ui/message_loop.h"
+#include "win32/text.h"
 
 #include <memory>
 #include <ole2.h>
@@ -48,7 +48,7 @@ int RunEngine() {
     frmMain->CreateForm();
     vt::TfrmWendrixID frmWendrixID(frmMain->Handle());
     if (frmMain->StopStart) return 0;
-    frmWendrixID.CreateSignalWindow(vt::AnsiToWide(frmMain->Settings().InstanceName()));
+    frmWendrixID.CreateSignalWindow(vt::win32::AnsiToWide(frmMain->Settings().InstanceName()));
 
     // A start in the tray (StartInTray with the tray preference on) is to keep the window hidden and
     // reachable through the tray icon; until the icon exists the window shows as usual, since a

@@ -22,7 +22,7 @@
 #include "ui/form.h"
 #include "ui/picture.h"
 #include "ui/timer.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <memory>
 #include <string>
@@ -177,8 +177,8 @@ private:
     std::vector<Rect> mirrorMonitors_;
     std::unique_ptr<TfrmProgress> progress_;
     std::unique_ptr<ui::WindowClass> class_;
-    ui::UniqueHandle InstanceMutex;
-    ui::UniqueHandle RuntimeMutex;
+    win32::UniqueHandle InstanceMutex;
+    win32::UniqueHandle RuntimeMutex;
     ui::UniqueCursor customCursor_;
     std::unique_ptr<ui::Timer> windowTimer_;
     std::unique_ptr<ui::Timer> Timer1;

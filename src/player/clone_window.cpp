@@ -1,5 +1,7 @@
 #include "player/clone_window.h"
 
+#include "win32/dib_section.h"
+
 #include <memory>
 
 namespace vt {
@@ -70,16 +72,9 @@ LRESULT TfrmClone::OnPaint(UINT, WPARAM, LPARAM) {
 }
 
 ui::UniqueBitmap CopyPicture24(HDC source, Point from, Size size) {
-    if (size.width <= 0 || size.height <= 0) return {};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.width;
-    info.bmiHeader.biHeight = size.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    ui::UniqueBitmap bitmap(::CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ui::UniqueBitmap bitmap(
+        win32::CreateDibSection(source, size.width, size.height, 24, win32::DibRows::BottomUp, &bits));
     if (!bitmap) return {};
     ui::MemoryDC memory(source);
     if (!memory) return {};

@@ -2,7 +2,7 @@
 
 #include "base/com_ptr.h"
 #include "player/display_mode.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <string>
 #include <windows.h>
@@ -34,16 +34,9 @@ public:
     bool Opened() const { return static_cast<bool>(directDraw_); }
 
 private:
-    struct ModuleTraits {
-        using Handle = HMODULE;
-        static Handle None() { return nullptr; }
-        static bool IsValid(Handle h) { return h != nullptr; }
-        static void Close(Handle h) { ::FreeLibrary(h); }
-    };
-
     HWND window_;
     std::string title_;
-    ui::UniqueResource<ModuleTraits> library_;
+    win32::UniqueModule library_;
     ComPtr<IDirectDraw> directDraw_;
 };
 

@@ -6,6 +6,8 @@
 #include "player/module_scan.h"
 #include "player/module_scan_win.h"
 #include "player/text_alpha.h"
+#include "ui/gdi_object.h"
+#include "win32/dib_section.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -70,32 +72,9 @@ MutableFrameView ViewOf(const SelectedDib& dib) {
 // the bitmap that was selected, with full alpha.
 class TextAlphaScope {
 public:
-    explicit TextAlphaScope(HDC dc) : dc_(dc) {
-        if (!GetSelectedDib(dc, selected_)) return;
-        BITMAPINFO info = {};
-        info.bmiHeader = selected_.section.dsBmih;
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biHeight =
-            ScratchBitmapHeight(selected_.section.dsBm.bmHeight, g_dibOrientation.load());
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        scratch_ = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!scratch_ || !bits) {
-            if (scratch_) DeleteObject(scratch_);
-            scratch_ = nullptr;
-            return;
-        }
-        const std::size_t size = static_cast<std::size_t>(selected_.section.dsBm.bmHeight) *
-                                 static_cast<std::size_t>(selected_.section.dsBm.bmWidth) * 4;
-        std::memset(bits, kTextScratchFill, size);
-        scratchView_ = {static_cast<std::uint8_t*>(bits), selected_.section.dsBm.bmWidth,
-                        selected_.section.dsBm.bmHeight, std::ptrdiff_t{selected_.section.dsBm.bmWidth} * 4,
-                        info.bmiHeader.biHeight > 0};
-        previous_ = SelectObject(dc, scratch_);
-        if (!previous_) {
-            DeleteObject(scratch_);
-            scratch_ = nullptr;
-        }
+    explicit TextAlphaScope(HDC dc)
+        : scratch_(CreateScratch(dc)), selection_(dc, scratch_ ? scratch_.Get() : nullptr) {
+        if (!selection_) scratch_.Reset();
     }
     TextAlphaScope(const TextAlphaScope&) = delete;
     TextAlphaScope& operator=(const TextAlphaScope&) = delete;
@@ -103,16 +82,31 @@ public:
         if (!scratch_) return;
         GdiFlush();
         CopyTextPixels(AsConst(scratchView_), ViewOf(selected_));
-        SelectObject(dc_, previous_);
-        DeleteObject(scratch_);
     }
 
 private:
-    HDC dc_;
+    // A bitmap of the selected one's size and orientation, every byte 0xFF; none when no 32-bit DIB
+    // section is selected.
+    ui::UniqueBitmap CreateScratch(HDC dc) {
+        if (!GetSelectedDib(dc, selected_)) return {};
+        const int width = selected_.section.dsBm.bmWidth;
+        const int height = selected_.section.dsBm.bmHeight;
+        const bool bottomUp = ScratchBitmapHeight(height, g_dibOrientation.load()) > 0;
+        void* bits = nullptr;
+        ui::UniqueBitmap scratch(win32::CreateDibSection(
+            dc, width, height, 32, bottomUp ? win32::DibRows::BottomUp : win32::DibRows::TopDown, &bits));
+        if (!scratch) return {};
+        std::memset(bits, kTextScratchFill,
+                    static_cast<std::size_t>(height) * static_cast<std::size_t>(width) * 4);
+        scratchView_ = {static_cast<std::uint8_t*>(bits), width, height, std::ptrdiff_t{width} * 4, bottomUp};
+        return scratch;
+    }
+
     SelectedDib selected_;
-    HBITMAP scratch_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
     MutableFrameView scratchView_;
+    ui::UniqueBitmap scratch_;
+    // Declared after the bitmap: the selected bitmap goes back before the scratch one is deleted.
+    ui::SelectionRestorer selection_;
 };
 
 // The width and colour of the DC's pen; nothing for a pen that draws nothing.

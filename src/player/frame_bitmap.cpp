@@ -1,26 +1,16 @@
 #include "player/frame_bitmap.h"
 
+#include "win32/dib_section.h"
+
 namespace vt {
 
 bool FrameBitmap::Create(Size size) {
     Free();
-    if (size.width <= 0 || size.height <= 0) return false;
-    if (static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) * 4 > 0x7FFFFFFFull)
-        return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.width;
-    info.bmiHeader.biHeight = size.height; // bottom-up
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     ui::MemoryDC dc;
     void* bits = nullptr;
-    bitmap_.Reset(::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap_ || !bits) {
-        bitmap_.Reset();
-        return false;
-    }
+    bitmap_.Reset(
+        win32::CreateDibSection(dc.Get(), size.width, size.height, 32, win32::DibRows::BottomUp, &bits));
+    if (!bitmap_) return false;
     bits_ = static_cast<std::uint8_t*>(bits);
     size_ = size;
     background_.assign(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4, 0);

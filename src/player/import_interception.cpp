@@ -3,6 +3,7 @@
 #include "player/import_replacements_win.h"
 #include "player/module_scan.h"
 #include "player/module_scan_win.h"
+#include "win32/unique_handle.h"
 
 #include <optional>
 #include <vector>
@@ -16,20 +17,16 @@ namespace {
 class LibraryReference {
 public:
     explicit LibraryReference(const char* name) : module_(LoadLibraryA(name)) {}
-    LibraryReference(const LibraryReference&) = delete;
-    LibraryReference& operator=(const LibraryReference&) = delete;
-    ~LibraryReference() {
-        if (module_) FreeLibrary(module_);
-    }
-    bool Loaded() const { return module_ != nullptr; }
+    bool Loaded() const { return static_cast<bool>(module_); }
     std::uint32_t Address(const char* name) const {
-        if (!module_) return 0;
-        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(::GetProcAddress(module_, name)));
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(Function(name)));
     }
-    FARPROC Function(const char* name) const { return module_ ? ::GetProcAddress(module_, name) : nullptr; }
+    FARPROC Function(const char* name) const {
+        return module_ ? ::GetProcAddress(module_.Get(), name) : nullptr;
+    }
 
 private:
-    HMODULE module_;
+    win32::UniqueModule module_;
 };
 
 template <typename Function> std::uint32_t AddressOf(Function* function) {

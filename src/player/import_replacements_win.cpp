@@ -1,10 +1,10 @@
 #include "player/import_replacements_win.h"
 
 #include "player/import_interception_state.h"
-#include "player/import_interception_text_win.h"
 #include "player/import_replacements_rules.h"
 #include "player/module_scan_win.h"
 #include "player/player_menu_win.h"
+#include "win32/text.h"
 
 #include <atomic>
 #include <cstring>
@@ -157,9 +157,9 @@ HANDLE WINAPI ReplacementCreateFileW(LPCWSTR name, DWORD access, DWORD share, LP
                                      DWORD disposition, DWORD flags, HANDLE templateFile) noexcept {
     try {
         if (name) {
-            const NameAnswer answer = AnswerForName(NarrowFromWide(name), WantsRead(access));
+            const NameAnswer answer = AnswerForName(win32::WideToAnsi(name), WantsRead(access));
             if (answer.expanded)
-                return ::CreateFileW(WideFromNarrow(*answer.expanded).c_str(), access, share, security,
+                return ::CreateFileW(win32::AnsiToWide(*answer.expanded).c_str(), access, share, security,
                                      disposition, flags, templateFile);
             if (answer.memory) return HandleOfValue(*answer.memory);
         }
@@ -257,8 +257,8 @@ HANDLE WINAPI ReplacementFindFirstFileA(LPCSTR name, LPWIN32_FIND_DATAA data) no
 HANDLE WINAPI ReplacementFindFirstFileW(LPCWSTR name, LPWIN32_FIND_DATAW data) noexcept {
     try {
         if (name) {
-            const NameAnswer answer = AnswerForName(NarrowFromWide(name), true);
-            if (answer.expanded) return ::FindFirstFileW(WideFromNarrow(*answer.expanded).c_str(), data);
+            const NameAnswer answer = AnswerForName(win32::WideToAnsi(name), true);
+            if (answer.expanded) return ::FindFirstFileW(win32::AnsiToWide(*answer.expanded).c_str(), data);
             if (answer.memory) {
                 DescribeEntry(data, *answer.memory);
                 return HandleOfValue(*answer.memory);
@@ -284,8 +284,8 @@ DWORD WINAPI ReplacementGetFileAttributesA(LPCSTR name) noexcept {
 DWORD WINAPI ReplacementGetFileAttributesW(LPCWSTR name) noexcept {
     try {
         if (name) {
-            const NameAnswer answer = AnswerForName(NarrowFromWide(name), true);
-            if (answer.expanded) return ::GetFileAttributesW(WideFromNarrow(*answer.expanded).c_str());
+            const NameAnswer answer = AnswerForName(win32::WideToAnsi(name), true);
+            if (answer.expanded) return ::GetFileAttributesW(win32::AnsiToWide(*answer.expanded).c_str());
             if (answer.memory) return FILE_ATTRIBUTE_READONLY;
         }
     } catch (...) {
@@ -298,9 +298,9 @@ HRESULT WINAPI ReplacementCreateURLMoniker(IMoniker* context, LPCWSTR url, IMoni
     try {
         PathMacros* macros = Interception().Macros();
         if (url && macros) {
-            std::string expanded = NarrowFromWide(url);
+            std::string expanded = win32::WideToAnsi(url);
             if (macros->ExpandPathMacros(expanded, 1))
-                return ::CreateURLMoniker(context, WideFromNarrow(expanded).c_str(), moniker);
+                return ::CreateURLMoniker(context, win32::AnsiToWide(expanded).c_str(), moniker);
         }
     } catch (...) {
     }

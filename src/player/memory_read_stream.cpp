@@ -9,21 +9,12 @@ ComPtr<MemoryReadStream> MemoryReadStream::Create(std::span<const std::uint8_t> 
     return ComPtr<MemoryReadStream>::Adopt(new MemoryReadStream(bytes));
 }
 
-STDMETHODIMP MemoryReadStream::QueryInterface(REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream)
-        *out = static_cast<IStream*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) MemoryReadStream::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
+std::span<const win32::ComInterface<MemoryReadStream>> MemoryReadStream::Interfaces() {
+    static const win32::ComInterface<MemoryReadStream> kInterfaces[] = {
+        win32::ComEntry<MemoryReadStream, IStream>(IID_IStream),
+        win32::ComEntry<MemoryReadStream, IStream>(IID_ISequentialStream),
+    };
+    return kInterfaces;
 }
 
 STDMETHODIMP MemoryReadStream::Read(void* buffer, ULONG count, ULONG* read) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/com_ptr.h"
+#include "win32/com_object.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <objidl.h>
@@ -13,20 +13,15 @@ namespace vt {
 // A read-only OLE stream over bytes owned by someone else: nothing is copied. The owner calls
 // Invalidate() before it frees the bytes; from then on the stream reads nothing, so a reader that kept
 // a reference cannot reach freed memory.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class MemoryReadStream final : public IStream {
+class MemoryReadStream final : public win32::ComObject<MemoryReadStream, IStream> {
 public:
     static ComPtr<MemoryReadStream> Create(std::span<const std::uint8_t> bytes);
+    static std::span<const win32::ComInterface<MemoryReadStream>> Interfaces();
 
     void Invalidate() {
         bytes_ = {};
         position_ = 0;
     }
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override;
 
     // ISequentialStream
     STDMETHODIMP Read(void* buffer, ULONG count, ULONG* read) override;
@@ -49,12 +44,10 @@ public:
 
 private:
     explicit MemoryReadStream(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    ~MemoryReadStream() = default;
+    ~MemoryReadStream() override = default;
 
-    std::atomic<ULONG> references_{1};
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
 };
-#pragma GCC diagnostic pop
 
 } // namespace vt

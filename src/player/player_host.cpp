@@ -4,6 +4,7 @@
 #include "player/memory_read_stream.h"
 #include "player/movie_header.h"
 #include "player/player_placement.h"
+#include "win32/rect.h"
 
 #include <cstring>
 #include <windowsx.h>
@@ -16,14 +17,6 @@ constexpr std::uint32_t kMovieStreamMagic = 0x55665566;
 constexpr wchar_t kHostProperty[] = L"Vantrope.PlayerHost";
 constexpr UINT kIgnoredMessage = WM_USER + 2;
 constexpr UINT_PTR kFrameTimerId = 1;
-
-RECT ToRECT(const Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-Rect FromRECT(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
 
 struct TimerWindowSearch {
     HWND mainWindow;
@@ -157,14 +150,14 @@ void PlayerHost::SwitchToWindowless() {
 }
 
 Rect PlayerHost::Bounds() const {
-    return FromRECT(site_->Bounds());
+    return win32::FromRECT(site_->Bounds());
 }
 
 Rect PlayerHost::ContentArea() const {
     if (callbacks_.contentArea) return callbacks_.contentArea();
     RECT client{};
     ::GetClientRect(window_, &client);
-    return FromRECT(client);
+    return win32::FromRECT(client);
 }
 
 bool PlayerHost::Reactivate(const RECT& bounds) {
@@ -193,7 +186,7 @@ void PlayerHost::SizePlayer(std::int32_t width, std::int32_t height, bool force)
     const SizePlayerPlan plan = PlanSizePlayer(request, lastAsked_);
     if (!plan.apply) return;
     if (callbacks_.sizeNotification) callbacks_.sizeNotification(plan.twips);
-    Reactivate(ToRECT(plan.bounds));
+    Reactivate(win32::ToRECT(plan.bounds));
     ::InvalidateRect(window_, nullptr, FALSE);
 }
 

@@ -1,8 +1,8 @@
 #include "player/player_menu_win.h"
 
 #include "player/import_interception_state.h"
-#include "player/import_interception_text_win.h"
 #include "player/player_menu.h"
+#include "win32/text.h"
 
 #include <string>
 #include <vector>
@@ -78,7 +78,7 @@ void RewritePlayerMenu(HMENU menu) {
         if (addition.separator) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         } else {
-            const std::wstring caption = WideFromNarrow(addition.caption);
+            const std::wstring caption = win32::AnsiToWide(addition.caption);
             AppendMenuW(menu, MF_STRING | (addition.checked ? MF_CHECKED : MF_UNCHECKED), addition.id,
                         caption.c_str());
         }

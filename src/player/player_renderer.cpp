@@ -5,28 +5,21 @@
 #include "player/player_placement.h"
 #include "player/region_update.h"
 #include "ui/gdi_object.h"
+#include "win32/rect.h"
 
 namespace vt {
 
 namespace {
 
-RECT ToRECT(const Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-Rect FromRECT(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 Rect WindowRect(HWND window) {
     RECT r{};
     ::GetWindowRect(window, &r);
-    return FromRECT(r);
+    return win32::FromRECT(r);
 }
 
 void FillBlack(HDC dc, const Rect& area) {
     if (area.Empty()) return;
-    const RECT r = ToRECT(area);
+    const RECT r = win32::ToRECT(area);
     ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
 }
 
@@ -81,7 +74,7 @@ Rect PlayerRenderer::ContentArea(const RenderFrameState& state) const {
     if (state.contentArea) return *state.contentArea;
     RECT client{};
     ::GetClientRect(window_, &client);
-    return FromRECT(client);
+    return win32::FromRECT(client);
 }
 
 void PlayerRenderer::Paint(const RenderFrameState& state) {
@@ -100,7 +93,7 @@ void PlayerRenderer::Paint(const RenderFrameState& state) {
 
 void PlayerRenderer::DrawPlayer(HDC dc, const Rect& area, Size player, bool centre) {
     const Rect bounds = PlayerDrawBounds(area, player, centre);
-    control_.Draw(dc, ToRECT(bounds));
+    control_.Draw(dc, win32::ToRECT(bounds));
     if (centre && (bounds.left > 0 || bounds.top > 0)) {
         for (const Rect& bar : BlackBars(area, bounds)) FillBlack(dc, bar);
     }
@@ -238,10 +231,10 @@ void PlayerRenderer::RenderRegion(const RenderFrameState& state) {
             ::IntersectClipRect(memory.Get(), 0, 0, player.width, player.height);
             ::IntersectClipRect(memory.Get(), plan.clip->left, plan.clip->top, plan.clip->right,
                                 plan.clip->bottom);
-            const RECT r = ToRECT(*plan.clip);
+            const RECT r = win32::ToRECT(*plan.clip);
             ::FillRect(memory.Get(), &r, brush.Get());
         } else {
-            const RECT r = ToRECT(ContentArea(state));
+            const RECT r = win32::ToRECT(ContentArea(state));
             ::FillRect(memory.Get(), &r, brush.Get());
         }
         DrawPlayer(memory.Get(), {0, 0, player.width, player.height}, player, false);

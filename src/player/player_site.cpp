@@ -18,26 +18,17 @@ void PlayerSite::Detach() {
     object_ = nullptr;
 }
 
-STDMETHODIMP PlayerSite::QueryInterface(REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IOleClientSite)
-        *out = static_cast<IOleClientSite*>(this);
-    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite || iid == IID_IOleInPlaceSiteEx ||
-             iid == IID_IOleInPlaceSiteWindowless)
-        *out = static_cast<IOleInPlaceSiteWindowless*>(this);
-    else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame)
-        *out = static_cast<IOleInPlaceFrame*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) PlayerSite::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
+std::span<const win32::ComInterface<PlayerSite>> PlayerSite::Interfaces() {
+    static const win32::ComInterface<PlayerSite> kInterfaces[] = {
+        win32::ComEntry<PlayerSite, IOleClientSite>(IID_IOleClientSite),
+        win32::ComEntry<PlayerSite, IOleInPlaceSiteWindowless>(IID_IOleWindow),
+        win32::ComEntry<PlayerSite, IOleInPlaceSiteWindowless>(IID_IOleInPlaceSite),
+        win32::ComEntry<PlayerSite, IOleInPlaceSiteWindowless>(IID_IOleInPlaceSiteEx),
+        win32::ComEntry<PlayerSite, IOleInPlaceSiteWindowless>(IID_IOleInPlaceSiteWindowless),
+        win32::ComEntry<PlayerSite, IOleInPlaceFrame>(IID_IOleInPlaceUIWindow),
+        win32::ComEntry<PlayerSite, IOleInPlaceFrame>(IID_IOleInPlaceFrame),
+    };
+    return kInterfaces;
 }
 
 STDMETHODIMP PlayerSite::GetMoniker(DWORD, DWORD, IMoniker** moniker) {

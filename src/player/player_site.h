@@ -1,10 +1,11 @@
 #pragma once
 
 #include "base/com_ptr.h"
+#include "win32/com_object.h"
 
-#include <atomic>
 #include <functional>
 #include <ocidl.h>
+#include <span>
 #include <windows.h>
 
 namespace vt {
@@ -16,10 +17,11 @@ namespace vt {
 //
 // The site is reference counted; the control keeps it alive as long as it needs it. Detach() cuts it
 // off from the parent window so that late calls do nothing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class PlayerSite final : public IOleClientSite, public IOleInPlaceSiteWindowless, public IOleInPlaceFrame {
+class PlayerSite final
+    : public win32::ComObject<PlayerSite, IOleClientSite, IOleInPlaceSiteWindowless, IOleInPlaceFrame> {
 public:
+    static std::span<const win32::ComInterface<PlayerSite>> Interfaces();
+
     // The message sent to the parent window before each invalidation asked for by the player.
     static constexpr UINT kInvalidateMessage = WM_USER + 1;
 
@@ -49,11 +51,6 @@ public:
 
     // Forgets the parent window and the objects; later calls from the player find nothing to act on.
     void Detach();
-
-    // IUnknown
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override;
 
     // IOleClientSite
     STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
@@ -115,9 +112,8 @@ public:
 
 private:
     explicit PlayerSite(HWND parent) : parent_(parent) {}
-    ~PlayerSite() = default;
+    ~PlayerSite() override = default;
 
-    std::atomic<ULONG> references_{1};
     HWND parent_;
     HWND dcWindow_ = nullptr; // the window the DC handed out last came from
     bool windowless_ = false;
@@ -130,6 +126,5 @@ private:
     ComPtr<IOleInPlaceActiveObject> activeObject_;
     ComPtr<IUnknown> object_;
 };
-#pragma GCC diagnostic pop
 
 } // namespace vt

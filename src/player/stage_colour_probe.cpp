@@ -1,5 +1,7 @@
 #include "player/stage_colour_probe.h"
 
+#include "win32/dib_section.h"
+
 namespace vt {
 
 namespace {
@@ -10,16 +12,9 @@ constexpr int kProbeY = 2;
 } // namespace
 
 StageColourProbe::StageColourProbe() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kSize;
-    info.bmiHeader.biHeight = kSize;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     ui::MemoryDC dc;
-    bitmap_.Reset(::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    bitmap_.Reset(win32::CreateDibSection(dc.Get(), kSize, kSize, 32, win32::DibRows::BottomUp, &bits));
     if (bitmap_) bits_ = static_cast<std::uint32_t*>(bits);
 }
 

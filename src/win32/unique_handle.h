@@ -3,7 +3,7 @@
 #include <utility>
 #include <windows.h>
 
-namespace vt::ui {
+namespace vt::win32 {
 
 // Owns one system handle and closes it exactly once. Traits give the handle type, the value that
 // means "none" and how to close it.
@@ -67,4 +67,13 @@ struct FindHandleTraits {
 };
 using UniqueFindHandle = UniqueResource<FindHandleTraits>;
 
-} // namespace vt::ui
+// A library loaded with LoadLibrary, freed once.
+struct ModuleTraits {
+    using Handle = HMODULE;
+    static Handle None() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::FreeLibrary(h); }
+};
+using UniqueModule = UniqueResource<ModuleTraits>;
+
+} // namespace vt::win32
