@@ -13,7 +13,7 @@
 #include "engine/start_quality.h"
 #include "engine/wendrix_id_window.h"
 #include "main/main_window_style.h"
-#include "player/import_interception_state.h"
+#include "player/intercept/import_interception_state.h"
 #include "session/exe_appender_win.h"
 #include "session/extract_progress.h"
 #include "session/session_items_handler.h"

@@ -1,7 +1,7 @@
 // The main window's side of the movie's command channel.
 
 #include "main/tfrm_main.h"
-#include "player/import_interception_state.h"
+#include "player/intercept/import_interception_state.h"
 #include "win32/rect.h"
 
 namespace vt {

@@ -3,8 +3,8 @@
 
 #include "engine/engine_globals.h"
 #include "main/tfrm_main.h"
-#include "player/import_interception_state.h"
-#include "player/player_bounds_call.h"
+#include "player/intercept/import_interception_state.h"
+#include "player/render/player_bounds_call.h"
 #include "win32/monitors.h"
 #include "win32/rect.h"
 #include "win32/text.h"

@@ -1,5 +1,5 @@
-#include "player/import_interception.h"
-#include "player/import_replacements_win.h"
+#include "player/intercept/import_interception.h"
+#include "player/intercept/import_replacements_win.h"
 #include "tests/win/player/player_test_support.h"
 #include "tools/swf/movie_writer.h"
 #include "ui/message_loop.h"
