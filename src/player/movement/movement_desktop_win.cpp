@@ -1,5 +1,7 @@
 #include "player/movement/movement_desktop_win.h"
 
+#include "win32/rect.h"
+
 namespace vt {
 namespace {
 
@@ -14,7 +16,7 @@ WindowId Id(HWND window) {
 Rect WindowRect(HWND window) {
     RECT r{};
     if (!::GetWindowRect(window, &r)) return {};
-    return {r.left, r.top, r.right, r.bottom};
+    return win32::FromRECT(r);
 }
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
@@ -27,7 +29,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
 Rect WindowMovementDesktop::WorkArea() {
     RECT r{};
     if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) return VirtualScreenBounds();
-    return {r.left, r.top, r.right, r.bottom};
+    return win32::FromRECT(r);
 }
 
 Rect WindowMovementDesktop::WindowBounds() {
