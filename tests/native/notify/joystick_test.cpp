@@ -2,6 +2,7 @@
 #include "commands/notify/joystick_keys.h"
 #include "commands/notify/joystick_poller.h"
 #include "config/engine_settings.h"
+#include "tests/native/notify/recorded_joysticks.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -12,31 +13,9 @@
 namespace vt {
 namespace {
 
-// Recorded readings per joystick, handed out in order; a joystick without readings left fails.
-class RecordedJoysticks : public JoystickSource {
-public:
-    std::array<std::deque<JoystickReading>, 2> readings;
-    std::vector<unsigned> polled;
-    std::optional<JoystickReading> Read(unsigned index) override {
-        polled.push_back(index);
-        if (index > 1 || readings[index].empty()) return std::nullopt;
-        const JoystickReading r = readings[index].front();
-        readings[index].pop_front();
-        return r;
-    }
-};
-
-JoystickReading At(std::uint32_t x, std::uint32_t y, std::uint32_t buttons = 0,
-                   std::uint32_t pov = kPovCentred, std::uint32_t z = 32768, std::uint32_t r = 32768) {
-    JoystickReading reading;
-    reading.x = x;
-    reading.y = y;
-    reading.z = z;
-    reading.r = r;
-    reading.buttons = buttons;
-    reading.pov = pov;
-    return reading;
-}
+using testing::At;
+using testing::RecordedJoysticks;
+using testing::RecordingOutput;
 
 TEST(JoystickAxes, NormaliseWithADeadZoneAroundTheCentre) {
     struct Case {
@@ -135,32 +114,6 @@ TEST(JoystickPolling, ADriverErrorEndsTheTick) {
     EXPECT_FALSE(poller.Poll(JoystickMode::Keys, false, false, source));
     EXPECT_EQ(source.polled, (std::vector<unsigned>{0}));
 }
-
-// Everything the handler does, as lines.
-class RecordingOutput : public JoystickOutput {
-public:
-    std::vector<std::string> lines;
-    bool menuOpen = false;
-    Rect area{100, 50, 501, 351}; // 401 x 301
-    Point cursor{300, 200};
-    char separator = '.';
-
-    bool MenuOpen() override { return menuOpen; }
-    void PostKey(KeyMessage message, std::int32_t key) override {
-        lines.push_back((message == KeyMessage::Down ? "down " : "up ") + std::to_string(key));
-    }
-    void LeftButton(bool down) override { lines.push_back(down ? "mouse down" : "mouse up"); }
-    Rect PlayerArea() override { return area; }
-    Point CursorPos() override { return cursor; }
-    void SetCursorPos(Point p) override {
-        cursor = p;
-        lines.push_back("cursor " + std::to_string(p.x) + " " + std::to_string(p.y));
-    }
-    void SetVariable(std::string_view name, std::string_view value) override {
-        lines.push_back("var " + std::string(name) + " " + std::string(value));
-    }
-    char DecimalSeparator() override { return separator; }
-};
 
 // The handler fed by the poller from recorded readings.
 struct Rig {
