@@ -1,0 +1,187 @@
+#include "tests/win/engine/engine_run.h"
+#include "tests/win/support/file_access.h"
+#include "tests/win/support/polling.h"
+#include "tests/win/support/projector.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace vt::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Numbers(std::initializer_list<long> values) {
+    std::string text;
+    for (long v : values) text += (text.empty() ? "" : ",") + std::to_string(v);
+    return text;
+}
+
+RECT WorkArea() {
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+RECT Bounds(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r;
+}
+
+// The trace lines of the notices: movie variables set by the engine and keys given to the player.
+std::vector<std::string> Notices(const std::filesystem::path& trace) {
+    std::vector<std::string> notices;
+    for (const std::string& line : ReadLines(trace))
+        if (line.starts_with("setvar\t") || line.starts_with("key\t")) notices.push_back(line);
+    return notices;
+}
+
+// Whether `part` appears in `lines` as one unbroken run.
+bool Contains(const std::vector<std::string>& lines, const std::vector<std::string>& part) {
+    return std::search(lines.begin(), lines.end(), part.begin(), part.end()) != lines.end();
+}
+
+std::string Show(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "\n  " + line;
+    return text;
+}
+
+// A window of the test for the engine's window to stand on.
+class Platform {
+public:
+    explicit Platform(const RECT& r) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &::DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+        wc.lpszClassName = L"VtMovementPlatform";
+        ::RegisterClassW(&wc);
+        handle_ = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"platform",
+                                    WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                    nullptr, nullptr, wc.hInstance, nullptr);
+    }
+    ~Platform() {
+        if (handle_) ::DestroyWindow(handle_);
+    }
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+    HWND Handle() const { return handle_; }
+
+private:
+    HWND handle_ = nullptr;
+};
+
+// Bouncing two pixels from the work area's right edge with steps of 5: the next step lands on the
+// edge (2 right, 5 down) and the one after goes back (5 left, 5 down). The movie hears each move
+// through its variables, with the key pressed around the move.
+TEST(MovementE2E, BouncingIntoTheRightEdgeLandsOnItAndTurnsBack) {
+    const RECT work = WorkArea();
+    const long left = work.right - 100 - 2, top = work.top + 10;
+    swf::ActionWriter actions;
+    actions.FsCommand("setmovenotificationhorizontal", "h")
+        .FsCommand("setmovenotificationvertical", "v")
+        .FsCommand("setmovenotificationkey", "77")
+        .FsCommand("quorlith.setrect", Numbers({left, top, left + 100, top + 100}))
+        .FsCommand("setmovement", "bouncing,5");
+    Projector projector(FreeRequest("Bounce", MovieRunning(actions)), UniqueExeName(L"vtmove-bounce"));
+    const std::vector<std::string> expected{"setvar\th\t2",  "setvar\tv\t5", "key\tdown\t77", "key\tup\t77",
+                                            "setvar\th\t-5", "setvar\tv\t5", "key\tdown\t77", "key\tup\t77"};
+    std::vector<std::string> notices;
+    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine& engine) {
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                notices = Notices(engine.trace);
+                return Contains(notices, expected);
+            },
+            kEngineTimeout))
+            << Show(notices);
+        // It keeps bouncing inside the work area.
+        const RECT r = Bounds(engine.window);
+        EXPECT_LE(r.right, work.right);
+        EXPECT_GE(r.left, work.left);
+    });
+    EXPECT_TRUE(run.movieDone);
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
+// At speed 10 the window's centre goes onto the pointer in one step, wherever the pointer goes.
+TEST(MovementE2E, FollowingTheMouseKeepsTheWindowsCentreOnThePointer) {
+    swf::ActionWriter actions;
+    actions.FsCommand("quorlith.setrect", "100,100,200,180")
+        .FsCommand("setmovement", "followthemousecursor,10");
+    Projector projector(FreeRequest("Follow", MovieRunning(actions)), UniqueExeName(L"vtmove-follow"));
+    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine& engine) {
+        for (const POINT pointer : {POINT{640, 500}, POINT{300, 700}}) {
+            ::SetCursorPos(pointer.x, pointer.y);
+            RECT r{};
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    r = Bounds(engine.window);
+                    return r.left == pointer.x - 50 && r.top == pointer.y - 40;
+                },
+                kEngineTimeout))
+                << "the window is at " << r.left << "," << r.top << " for the pointer at " << pointer.x << ","
+                << pointer.y;
+            EXPECT_EQ(r.right - r.left, 100);
+            EXPECT_EQ(r.bottom - r.top, 80);
+        }
+    });
+    EXPECT_TRUE(run.movieDone);
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
+// Above another window the engine's window falls onto its top edge and then walks along it.
+TEST(MovementE2E, AWindowWalkingOnAnotherWindowStaysOnItsTopEdge) {
+    const Platform platform({300, 700, 1100, 760});
+    ASSERT_TRUE(platform.Handle());
+    swf::ActionWriter actions;
+    actions.FsCommand("quorlith.setrect", "600,150,700,230")
+        .FsCommand("setmovement", "ontopofotherwindows,0");
+    Projector projector(FreeRequest("Walk", MovieRunning(actions)), UniqueExeName(L"vtmove-walk"));
+    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine& engine) {
+        RECT r{};
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                r = Bounds(engine.window);
+                return r.bottom == 700;
+            },
+            kEngineTimeout))
+            << "the window stopped at " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        const long startLeft = r.left;
+        long furthest = 0;
+        for (int sample = 0; sample < 10; ++sample) {
+            ::Sleep(100);
+            r = Bounds(engine.window);
+            EXPECT_EQ(r.bottom, 700) << "sample " << sample;
+            furthest = std::max(furthest, std::labs(r.left - startLeft));
+        }
+        EXPECT_GE(furthest, 5) << "the window does not walk";
+    });
+    EXPECT_TRUE(run.movieDone);
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
+// A new player size reaches the movie in twips, the key pressed before the resize and released after.
+TEST(MovementE2E, TheMovieHearsTheNewPlayerSizeInTwipsAroundTheResize) {
+    swf::ActionWriter actions;
+    actions.FsCommand("setwidthnotification", "w")
+        .FsCommand("setheightnotification", "h")
+        .FsCommand("setresizenotificationkey", "82")
+        .FsCommand("quorlith.setsize", "400,300");
+    Projector projector(FreeRequest("Resize", MovieRunning(actions)), UniqueExeName(L"vtmove-resize"));
+    const EngineRun run = RunUntilDone(projector);
+    EXPECT_TRUE(run.movieDone);
+    std::vector<std::string> notices;
+    for (const std::string& line : run.trace)
+        if (line.starts_with("setvar\t") || line.starts_with("key\t")) notices.push_back(line);
+    EXPECT_TRUE(Contains(notices, {"setvar\tw\t8000", "setvar\th\t6000", "key\tdown\t82", "key\tup\t82"}))
+        << Show(notices);
+}
+
+} // namespace
+} // namespace vt::e2e
