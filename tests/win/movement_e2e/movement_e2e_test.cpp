@@ -81,12 +81,12 @@ private:
 // through its variables, with the key pressed around the move.
 TEST(MovementE2E, BouncingIntoTheRightEdgeLandsOnItAndTurnsBack) {
     const RECT work = WorkArea();
-    const long left = work.right - 100 - 2, top = work.top + 10;
+    const long left = work.right - 200 - 2, top = work.top + 10;
     swf::ActionWriter actions;
     actions.FsCommand("setmovenotificationhorizontal", "h")
         .FsCommand("setmovenotificationvertical", "v")
         .FsCommand("setmovenotificationkey", "77")
-        .FsCommand("quorlith.setrect", Numbers({left, top, left + 100, top + 100}))
+        .FsCommand("quorlith.setrect", Numbers({left, top, left + 200, top + 120}))
         .FsCommand("setmovement", "bouncing,5");
     Projector projector(FreeRequest("Bounce", MovieRunning(actions)), UniqueExeName(L"vtmove-bounce"));
     const std::vector<std::string> expected{"setvar\th\t2",  "setvar\tv\t5", "key\tdown\t77", "key\tup\t77",
@@ -112,7 +112,7 @@ TEST(MovementE2E, BouncingIntoTheRightEdgeLandsOnItAndTurnsBack) {
 // At speed 10 the window's centre goes onto the pointer in one step, wherever the pointer goes.
 TEST(MovementE2E, FollowingTheMouseKeepsTheWindowsCentreOnThePointer) {
     swf::ActionWriter actions;
-    actions.FsCommand("quorlith.setrect", "100,100,200,180")
+    actions.FsCommand("quorlith.setrect", "100,100,300,220")
         .FsCommand("setmovement", "followthemousecursor,10");
     Projector projector(FreeRequest("Follow", MovieRunning(actions)), UniqueExeName(L"vtmove-follow"));
     const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine& engine) {
@@ -122,13 +122,13 @@ TEST(MovementE2E, FollowingTheMouseKeepsTheWindowsCentreOnThePointer) {
             EXPECT_TRUE(WaitUntil(
                 [&] {
                     r = Bounds(engine.window);
-                    return r.left == pointer.x - 50 && r.top == pointer.y - 40;
+                    return r.left == pointer.x - 100 && r.top == pointer.y - 60;
                 },
                 kEngineTimeout))
                 << "the window is at " << r.left << "," << r.top << " for the pointer at " << pointer.x << ","
                 << pointer.y;
-            EXPECT_EQ(r.right - r.left, 100);
-            EXPECT_EQ(r.bottom - r.top, 80);
+            EXPECT_EQ(r.right - r.left, 200);
+            EXPECT_EQ(r.bottom - r.top, 120);
         }
     });
     EXPECT_TRUE(run.movieDone);
@@ -140,7 +140,7 @@ TEST(MovementE2E, AWindowWalkingOnAnotherWindowStaysOnItsTopEdge) {
     const Platform platform({300, 700, 1100, 760});
     ASSERT_TRUE(platform.Handle());
     swf::ActionWriter actions;
-    actions.FsCommand("quorlith.setrect", "600,150,700,230")
+    actions.FsCommand("quorlith.setrect", "600,150,800,250")
         .FsCommand("setmovement", "ontopofotherwindows,0");
     Projector projector(FreeRequest("Walk", MovieRunning(actions)), UniqueExeName(L"vtmove-walk"));
     const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine& engine) {
