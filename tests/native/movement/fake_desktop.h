@@ -1,6 +1,10 @@
 #pragma once
 
+#include "commands/command_state.h"
+#include "commands/notify/notifier.h"
 #include "player/movement/movement_desktop.h"
+#include "player/movement/movement_state.h"
+#include "player/movement/movement_step.h"
 #include "tests/native/notify/recording_notices.h"
 
 #include <cstdint>
@@ -56,6 +60,22 @@ public:
     // Each call's bound, in order.
     std::vector<std::int32_t> asked;
     std::int32_t Below(std::int32_t n) override;
+};
+
+// One engine window and its movement on a fake desktop, with every move told to the log.
+struct MovementRig {
+    NoticeLog log;
+    CommandState commands;
+    MovementState state;
+    FakeDesktop desktop{log};
+    ScriptedRandom random;
+    Notifier notifier{commands, log, log};
+
+    void Step() { MovementStep({commands, state, desktop, random, notifier}); }
+    Point At() const { return {desktop.own.left, desktop.own.top}; }
+    void Place(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+        desktop.own = {left, top, left + width, top + height};
+    }
 };
 
 } // namespace vt::testing

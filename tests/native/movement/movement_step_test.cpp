@@ -16,21 +16,7 @@ using testing::FakeDesktop;
 using testing::NoticeLog;
 using testing::ScriptedRandom;
 
-// One engine window and its movement, with every move told to a log.
-struct Mover {
-    NoticeLog log;
-    CommandState commands;
-    MovementState state;
-    FakeDesktop desktop{log};
-    ScriptedRandom random;
-    Notifier notifier{commands, log, log};
-
-    void Step() { MovementStep({commands, state, desktop, random, notifier}); }
-    Point At() const { return {desktop.own.left, desktop.own.top}; }
-    void Place(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-        desktop.own = {left, top, left + width, top + height};
-    }
-};
+using Mover = testing::MovementRig;
 
 struct BounceCase {
     const char* name;

@@ -23,14 +23,7 @@ constexpr WindowId kPlatform = 2;
 
 // An 800 x 600 desktop (the system's desktop window at the bottom), a platform from (200, 400) to
 // (600, 450), and the engine's 100 x 100 window above it, walking on windows.
-struct Walker {
-    NoticeLog log;
-    CommandState commands;
-    MovementState state;
-    FakeDesktop desktop{log};
-    ScriptedRandom random;
-    Notifier notifier{commands, log, log};
-
+struct Walker : testing::MovementRig {
     explicit Walker(std::int32_t bounciness = 0) {
         commands.MovementMode = CommandState::MoveOnTop;
         commands.OnTopValue = bounciness;
@@ -39,7 +32,6 @@ struct Walker {
         desktop.windows = {{kPlatform, {200, 400, 600, 450}}, {kDesktopWindow, {0, 0, 800, 600}}};
         desktop.own = {350, 100, 450, 200};
     }
-    void Step() { MovementStep({commands, state, desktop, random, notifier}); }
     // Steps until the phase is reached, at most `limit` times; the vertical moves made on the way.
     std::vector<std::int32_t> StepUntil(std::int32_t phase, int limit) {
         std::vector<std::int32_t> drops;
