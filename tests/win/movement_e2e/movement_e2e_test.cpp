@@ -173,7 +173,10 @@ TEST(MovementE2E, TheMovieHearsTheNewPlayerSizeInTwipsAroundTheResize) {
         .FsCommand("setheightnotification", "h")
         .FsCommand("setresizenotificationkey", "82")
         .FsCommand("quorlith.setsize", "400,300");
-    Projector projector(FreeRequest("Resize", MovieRunning(actions)), UniqueExeName(L"vtmove-resize"));
+    // Without a frame the player area is the whole window: 400 x 300 pixels are 8000 x 6000 twips.
+    PackRequest request = FreeRequest("Resize", MovieRunning(actions));
+    request.settings.SetByName("NoWindowFrame", 1);
+    Projector projector(request, UniqueExeName(L"vtmove-resize"));
     const EngineRun run = RunUntilDone(projector);
     EXPECT_TRUE(run.movieDone);
     std::vector<std::string> notices;
