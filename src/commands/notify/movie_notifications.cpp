@@ -36,9 +36,9 @@ private:
 };
 
 MovieNotifications::MovieNotifications(HWND window, const EngineSettings& settings, CommandState& commands,
-                                       const PlayerSlot& player)
-    : window_(window), settings_(settings), commands_(commands), player_(player), variables_(player),
-      keys_(window), notifier_(commands, variables_, keys_),
+                                       const PlayerSlot& player, JoystickSource* joysticks)
+    : settings_(settings), commands_(commands), variables_(player), keys_(window),
+      notifier_(commands, variables_, keys_), joysticks_(joysticks ? *joysticks : systemJoysticks_),
       joystickOutput_({window, &variables_, &ThreadInMenu,
                        [this] { return hooks_.playerArea ? hooks_.playerArea() : Rect{}; }}),
       pollingTimer_(window, kPollingTimerId) {

@@ -47,9 +47,10 @@ public:
         std::function<std::optional<std::int32_t>()> dockingEdge;
     };
 
-    // Starts the polling timer.
+    // Starts the polling timer. The joysticks are the system's unless others are given (they must
+    // outlive this object).
     MovieNotifications(HWND window, const EngineSettings& settings, CommandState& commands,
-                       const PlayerSlot& player);
+                       const PlayerSlot& player, JoystickSource* joysticks = nullptr);
     MovieNotifications(const MovieNotifications&) = delete;
     MovieNotifications& operator=(const MovieNotifications&) = delete;
 
@@ -79,15 +80,14 @@ public:
 private:
     class Window;
 
-    HWND window_;
     const EngineSettings& settings_;
     CommandState& commands_;
-    const PlayerSlot& player_;
     Hooks hooks_;
     PlayerSlotVariables variables_;
     WindowEngineKeys keys_;
     Notifier notifier_;
-    WinmmJoystickSource joysticks_;
+    WinmmJoystickSource systemJoysticks_;
+    JoystickSource& joysticks_;
     WindowJoystickOutput joystickOutput_;
     PollingDuties duties_;
     ui::Timer pollingTimer_;

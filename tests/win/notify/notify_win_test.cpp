@@ -3,8 +3,12 @@
 #include "commands/notify/joystick_output_win.h"
 #include "commands/notify/joystick_source_win.h"
 #include "commands/notify/message_dialogs_win.h"
+#include "commands/notify/movie_notifications.h"
+#include "config/engine_settings.h"
 #include "ui/message_loop.h"
 
+#include <chrono>
+#include <deque>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -141,6 +145,116 @@ TEST(MessageDialogsWin, NewDialogsAreCentredOnceAndThenLeftWhereTheUserPutsThem)
     EXPECT_EQ(CentreNewMessageDialogs(screen), 1u);
     ::DestroyWindow(shown);
     ::DestroyWindow(hidden);
+}
+
+// Readings played back one per poll; nothing once they are used up.
+class PlayedBack : public JoystickSource {
+public:
+    std::deque<JoystickReading> readings;
+    std::optional<JoystickReading> Read(unsigned index) override {
+        if (index != 0 || readings.empty()) return std::nullopt;
+        const JoystickReading r = readings.front();
+        readings.pop_front();
+        return r;
+    }
+};
+
+JoystickReading Stick(std::uint32_t x, std::uint32_t buttons) {
+    JoystickReading r;
+    r.x = x;
+    r.y = 32768;
+    r.z = 32768;
+    r.r = 32768;
+    r.buttons = buttons;
+    return r;
+}
+
+// A main window whose timer messages go to the notifications' polling timer.
+struct PolledWindow {
+    static inline MovieNotifications* notifications = nullptr;
+    static inline std::vector<std::string> keys;
+    HWND handle = nullptr;
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_TIMER && notifications && notifications->IsPollingTimer(wParam)) {
+            notifications->PollingTimerTimer();
+            return 0;
+        }
+        if (message == WM_KEYDOWN || message == WM_KEYUP) {
+            keys.push_back(std::string(message == WM_KEYDOWN ? "down " : "up ") + std::to_string(wParam) +
+                           " " + std::to_string(static_cast<unsigned long>(lParam)));
+            return 0;
+        }
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    PolledWindow() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &Procedure;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"VtPolledWindow";
+        ::RegisterClassW(&wc);
+        handle = ::CreateWindowExW(0, wc.lpszClassName, L"polled", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   wc.hInstance, nullptr);
+        keys.clear();
+    }
+    ~PolledWindow() {
+        notifications = nullptr;
+        ::DestroyWindow(handle);
+    }
+};
+
+// The keys mode end to end on a window: the polling timer reads the joystick every 20 ms and posts
+// the keys of the settings to the window, key-ups with their release flags.
+TEST(MovieNotificationsWin, ThePollingTimerTurnsARecordedJoystickIntoTheSettingsKeys) {
+    PolledWindow window;
+    ASSERT_TRUE(window.handle);
+    EngineSettings settings;
+    settings.SetByName("JoystickMode", 3);
+    settings.SetByName("Joystick2DisabledAtStart", 1);
+    settings.SetByName("JoystickKeys[0]", std::string_view("\0X", 2)); // joystick 1 X+ is "X"
+    CommandState commands;
+    PlayerSlot noPlayer;
+    PlayedBack joystick;
+    // Right and button 1, held; back to the middle with the button let go.
+    joystick.readings = {Stick(60000, 1), Stick(60000, 1), Stick(32768, 0)};
+    MovieNotifications notifications(window.handle, settings, commands, noPlayer, &joystick);
+    PolledWindow::notifications = &notifications;
+    notifications.ResetJoystickSwitches();
+    EXPECT_TRUE(commands.Joystick2Disabled);
+    notifications.MapJoystick();
+
+    const std::vector<std::string> expected{"down 49 0", "down 88 0", "down 88 0", "up 49 3221225472",
+                                            "up 88 3221225472"};
+    const DWORD start = ::GetTickCount();
+    while (PolledWindow::keys.size() < expected.size() && ::GetTickCount() - start < 10000)
+        ui::PumpMessagesFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(PolledWindow::keys, expected);
+}
+
+// The polling timer also centres the message dialogs that appear on the screen rectangle.
+TEST(MovieNotificationsWin, ThePollingTimerCentresANewMessageDialog) {
+    PolledWindow window;
+    ASSERT_TRUE(window.handle);
+    EngineSettings settings;
+    CommandState commands;
+    PlayerSlot noPlayer;
+    MovieNotifications notifications(window.handle, settings, commands, noPlayer);
+    PolledWindow::notifications = &notifications;
+    MovieNotifications::Hooks hooks;
+    hooks.screenRect = [] { return Rect{0, 0, 600, 400}; };
+    notifications.SetHooks(hooks);
+    HWND dialog = CreateDialogBox(true);
+    ASSERT_TRUE(dialog);
+    RECT r{};
+    const DWORD start = ::GetTickCount();
+    do {
+        ui::PumpMessagesFor(std::chrono::milliseconds(20));
+        ::GetWindowRect(dialog, &r);
+    } while (r.left != 300 - (r.right - r.left) / 2 && ::GetTickCount() - start < 10000);
+    EXPECT_EQ(r.left, 300 - (r.right - r.left) / 2);
+    EXPECT_EQ(r.top, 200 - (r.bottom - r.top) / 2);
+    ::DestroyWindow(dialog);
 }
 
 } // namespace
