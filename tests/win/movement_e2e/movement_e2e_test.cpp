@@ -109,6 +109,45 @@ TEST(MovementE2E, BouncingIntoTheRightEdgeLandsOnItAndTurnsBack) {
     EXPECT_EQ(run.exitCode, 0u);
 }
 
+// At random the window jitters by up to 12 pixels a step, never leaving the work area: from its
+// top-left corner the moves add up to no less than nothing on either axis.
+TEST(MovementE2E, RandomStepsAreSmallAndStayInTheWorkArea) {
+    const RECT work = WorkArea();
+    swf::ActionWriter actions;
+    actions.FsCommand("setmovenotificationhorizontal", "h")
+        .FsCommand("setmovenotificationvertical", "v")
+        .FsCommand("quorlith.setrect", Numbers({work.left, work.top, work.left + 200, work.top + 120}))
+        .FsCommand("setmovement", "random");
+    Projector projector(FreeRequest("Random", MovieRunning(actions)), UniqueExeName(L"vtmove-random"));
+    std::vector<long> dx, dy;
+    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine& engine) {
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                dx.clear();
+                dy.clear();
+                for (const std::string& line : Notices(engine.trace)) {
+                    if (line.starts_with("setvar\th\t")) dx.push_back(std::stol(line.substr(9)));
+                    if (line.starts_with("setvar\tv\t")) dy.push_back(std::stol(line.substr(9)));
+                }
+                return dx.size() >= 20;
+            },
+            kEngineTimeout));
+    });
+    EXPECT_TRUE(run.movieDone);
+    long x = 0, y = 0;
+    bool moved = false;
+    for (std::size_t i = 0; i < dx.size() && i < dy.size(); ++i) {
+        EXPECT_LE(std::labs(dx[i]), 12);
+        EXPECT_LE(std::labs(dy[i]), 12);
+        x += dx[i];
+        y += dy[i];
+        EXPECT_GE(x, 0) << "step " << i;
+        EXPECT_GE(y, 0) << "step " << i;
+        moved = moved || dx[i] != 0 || dy[i] != 0;
+    }
+    EXPECT_TRUE(moved);
+}
+
 // At speed 10 the window's centre goes onto the pointer in one step, wherever the pointer goes.
 TEST(MovementE2E, FollowingTheMouseKeepsTheWindowsCentreOnThePointer) {
     swf::ActionWriter actions;
