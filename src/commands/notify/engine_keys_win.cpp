@@ -2,10 +2,10 @@
 
 namespace vt {
 
-void WindowEngineKeys::SendEngineKey(KeyMessage message, std::int32_t key) {
+void WindowEngineKeys::Send(KeyMessage message, std::int32_t key, LPARAM flags) {
     const EngineKeyScope engineMade;
     ::SendMessageW(window_, static_cast<UINT>(message), static_cast<WPARAM>(static_cast<std::uint32_t>(key)),
-                   0);
+                   flags);
 }
 
 } // namespace vt

@@ -10,7 +10,10 @@ namespace vt {
 class WindowEngineKeys : public EngineKeys {
 public:
     explicit WindowEngineKeys(HWND window) : window_(window) {}
-    void SendEngineKey(KeyMessage message, std::int32_t key) override;
+    void SendEngineKey(KeyMessage message, std::int32_t key) override { Send(message, key, 0); }
+    // The same with the key message's flags, for keys that stand for a real key press (the Print
+    // Screen key of the hot keys).
+    void Send(KeyMessage message, std::int32_t key, LPARAM flags);
 
 private:
     HWND window_;

@@ -69,8 +69,11 @@ public:
     // The notices of the drag, the docking and the context menu, for the parts that raise them.
     Notifier& Notices() { return notifier_; }
 
-    // A key the engine presses itself, marked as the engine's while it is sent to the window.
-    void SendEngineKey(KeyMessage message, std::int32_t key) { keys_.SendEngineKey(message, key); }
+    // A key the engine presses itself, marked as the engine's while it is sent to the window; the
+    // notices send theirs with no flags.
+    void SendEngineKey(KeyMessage message, std::int32_t key, LPARAM flags = 0) {
+        keys_.Send(message, key, flags);
+    }
     // The main window's kRepeatKeyMessage.
     void RepeatEngineKey(WPARAM key);
 

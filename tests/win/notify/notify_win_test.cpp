@@ -67,7 +67,9 @@ TEST(EngineKeysWin, KeysAreSentAtOnceMarkedAsTheEnginesAndTheMarkGoesAfterwards)
 
     keys.SendEngineKey(KeyMessage::Down, 65);
     keys.SendEngineKey(KeyMessage::Up, 65);
-    EXPECT_EQ(KeyWindow::log, (std::vector<std::string>{"down 65 0 engine", "up 65 0 engine"}));
+    keys.Send(KeyMessage::Up, 44, static_cast<LPARAM>(0xE0000000u));
+    EXPECT_EQ(KeyWindow::log,
+              (std::vector<std::string>{"down 65 0 engine", "up 65 0 engine", "up 44 3758096384 engine"}));
     EXPECT_FALSE(EngineKeyBeingSent());
 
     // The repeat message outside an engine key does nothing ...
