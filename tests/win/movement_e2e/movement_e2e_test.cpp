@@ -191,15 +191,18 @@ TEST(MovementE2E, AWindowWalkingOnAnotherWindowStaysOnItsTopEdge) {
             },
             kEngineTimeout))
             << "the window stopped at " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        // It walks along the edge a pixel a step, its bottom on the platform's top all the way.
         const long startLeft = r.left;
-        long furthest = 0;
-        for (int sample = 0; sample < 10; ++sample) {
-            ::Sleep(100);
-            r = Bounds(engine.window);
-            EXPECT_EQ(r.bottom, 700) << "sample " << sample;
-            furthest = std::max(furthest, std::labs(r.left - startLeft));
-        }
-        EXPECT_GE(furthest, 5) << "the window does not walk";
+        long leftEdge = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                r = Bounds(engine.window);
+                if (r.bottom != 700) ++leftEdge;
+                return std::labs(r.left - startLeft) >= 10;
+            },
+            kEngineTimeout))
+            << "the window does not walk";
+        EXPECT_EQ(leftEdge, 0) << "the window left the platform's top edge";
     });
     EXPECT_TRUE(run.movieDone);
     EXPECT_EQ(run.exitCode, 0u);

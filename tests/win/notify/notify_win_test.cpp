@@ -21,13 +21,18 @@ constexpr UINT kRepeatKey = WM_USER + 127;
 
 // A window that records the key messages it gets, and whether each came as an engine key. A
 // key-down of 16 makes it ask for the key 44 to be repeated, as the player may while it handles a key.
+// Its timer messages go to the notifications' polling timer.
 struct KeyWindow {
     static inline std::vector<std::string> log;
     static inline EngineKeys* keys = nullptr;
+    static inline MovieNotifications* notifications = nullptr;
     HWND handle = nullptr;
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
+        case WM_TIMER:
+            if (notifications && notifications->IsPollingTimer(wParam)) notifications->PollingTimerTimer();
+            return 0;
         case WM_KEYDOWN:
         case WM_KEYUP:
             log.push_back(std::string(message == WM_KEYDOWN ? "down " : "up ") + std::to_string(wParam) +
@@ -55,6 +60,7 @@ struct KeyWindow {
     }
     ~KeyWindow() {
         keys = nullptr;
+        notifications = nullptr;
         ::DestroyWindow(handle);
     }
 };
@@ -171,45 +177,10 @@ JoystickReading Stick(std::uint32_t x, std::uint32_t buttons) {
     return r;
 }
 
-// A main window whose timer messages go to the notifications' polling timer.
-struct PolledWindow {
-    static inline MovieNotifications* notifications = nullptr;
-    static inline std::vector<std::string> keys;
-    HWND handle = nullptr;
-
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_TIMER && notifications && notifications->IsPollingTimer(wParam)) {
-            notifications->PollingTimerTimer();
-            return 0;
-        }
-        if (message == WM_KEYDOWN || message == WM_KEYUP) {
-            keys.push_back(std::string(message == WM_KEYDOWN ? "down " : "up ") + std::to_string(wParam) +
-                           " " + std::to_string(static_cast<unsigned long>(lParam)));
-            return 0;
-        }
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    }
-
-    PolledWindow() {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = &Procedure;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VtPolledWindow";
-        ::RegisterClassW(&wc);
-        handle = ::CreateWindowExW(0, wc.lpszClassName, L"polled", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                   wc.hInstance, nullptr);
-        keys.clear();
-    }
-    ~PolledWindow() {
-        notifications = nullptr;
-        ::DestroyWindow(handle);
-    }
-};
-
 // The keys mode end to end on a window: the polling timer reads the joystick every 20 ms and posts
 // the keys of the settings to the window, key-ups with their release flags.
 TEST(MovieNotificationsWin, ThePollingTimerTurnsARecordedJoystickIntoTheSettingsKeys) {
-    PolledWindow window;
+    KeyWindow window;
     ASSERT_TRUE(window.handle);
     EngineSettings settings;
     settings.SetByName("JoystickMode", 3);
@@ -221,7 +192,7 @@ TEST(MovieNotificationsWin, ThePollingTimerTurnsARecordedJoystickIntoTheSettings
     // Right and button 1, held; back to the middle with the button let go.
     joystick.readings = {Stick(60000, 1), Stick(60000, 1), Stick(32768, 0)};
     MovieNotifications notifications(window.handle, settings, commands, noPlayer, &joystick);
-    PolledWindow::notifications = &notifications;
+    KeyWindow::notifications = &notifications;
     notifications.ResetJoystickSwitches();
     EXPECT_TRUE(commands.Joystick2Disabled);
     notifications.MapJoystick();
@@ -229,20 +200,20 @@ TEST(MovieNotificationsWin, ThePollingTimerTurnsARecordedJoystickIntoTheSettings
     const std::vector<std::string> expected{"down 49 0", "down 88 0", "down 88 0", "up 49 3221225472",
                                             "up 88 3221225472"};
     const DWORD start = ::GetTickCount();
-    while (PolledWindow::keys.size() < expected.size() && ::GetTickCount() - start < 10000)
+    while (KeyWindow::log.size() < expected.size() && ::GetTickCount() - start < 10000)
         ui::PumpMessagesFor(std::chrono::milliseconds(20));
-    EXPECT_EQ(PolledWindow::keys, expected);
+    EXPECT_EQ(KeyWindow::log, expected);
 }
 
 // The polling timer also centres the message dialogs that appear on the screen rectangle.
 TEST(MovieNotificationsWin, ThePollingTimerCentresANewMessageDialog) {
-    PolledWindow window;
+    KeyWindow window;
     ASSERT_TRUE(window.handle);
     EngineSettings settings;
     CommandState commands;
     PlayerSlot noPlayer;
     MovieNotifications notifications(window.handle, settings, commands, noPlayer);
-    PolledWindow::notifications = &notifications;
+    KeyWindow::notifications = &notifications;
     MovieNotifications::Hooks hooks;
     hooks.screenRect = [] { return Rect{0, 0, 600, 400}; };
     notifications.SetHooks(hooks);
