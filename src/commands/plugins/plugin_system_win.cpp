@@ -3,7 +3,7 @@
 #include "commands/plugins/guarded_call_win.h"
 #include "commands/plugins/host_callback.h"
 #include "commands/plugins/host_callback_win.h"
-#include "session/exe_appender_win.h"
+#include "win32/text.h"
 
 namespace vt {
 namespace {
@@ -22,7 +22,7 @@ HMODULE LoadLibraryGuarded(const std::string& path, bool& faulted) noexcept {
     faulted = false;
     std::wstring wide;
     try {
-        wide = AnsiToWide(path);
+        wide = win32::AnsiToWide(path);
     } catch (...) {
         return nullptr;
     }

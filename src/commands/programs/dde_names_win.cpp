@@ -1,8 +1,8 @@
 #include "commands/programs/dde_names_win.h"
 
 #include "player/hookbridge/shared_block_layout.h"
-#include "session/exe_appender_win.h"
-#include "ui/unique_handle.h"
+#include "win32/text.h"
+#include "win32/unique_handle.h"
 
 #include <windows.h>
 
@@ -19,8 +19,8 @@ struct ViewUnmapper {
 } // namespace
 
 DdeNames ReadPublishedDdeNames(std::string_view runtimeMarkerName) {
-    const std::wstring name = AnsiToWide(shared_block::MappingName(runtimeMarkerName));
-    const ui::UniqueHandle mapping(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
+    const std::wstring name = win32::AnsiToWide(shared_block::MappingName(runtimeMarkerName));
+    const win32::UniqueHandle mapping(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
     if (!mapping) return {};
     const ViewUnmapper view{::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, shared_block::kViewSize)};
     if (!view.view) return {};

@@ -1,14 +1,14 @@
 #include "commands/programs/program_launcher_win.h"
 
-#include "session/exe_appender_win.h"
-#include "ui/unique_handle.h"
+#include "win32/text.h"
+#include "win32/unique_handle.h"
 
 #include <windows.h>
 
 namespace vt {
 
 void Win32ProgramLauncher::Start(const std::string& commandLine) {
-    std::wstring line = AnsiToWide(commandLine);
+    std::wstring line = win32::AnsiToWide(commandLine);
     if (line.empty()) return;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -18,8 +18,8 @@ void Win32ProgramLauncher::Start(const std::string& commandLine) {
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &started))
         return;
-    const ui::UniqueHandle process(started.hProcess);
-    const ui::UniqueHandle thread(started.hThread);
+    const win32::UniqueHandle process(started.hProcess);
+    const win32::UniqueHandle thread(started.hThread);
 }
 
 } // namespace vt

@@ -1,15 +1,16 @@
 #include "commands/programs/wtools_files_win.h"
 
-#include "session/exe_appender_win.h"
-#include "ui/unique_handle.h"
+#include "win32/text.h"
+#include "win32/unique_handle.h"
 
 #include <windows.h>
 
 namespace vt {
 
 std::optional<std::string> Win32WToolsFileSystem::ReadWholeFile(const std::string& path) {
-    const ui::UniqueHandle file(::CreateFileW(AnsiToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const win32::UniqueHandle file(::CreateFileW(win32::AnsiToWide(path).c_str(), GENERIC_READ,
+                                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF)
@@ -24,18 +25,18 @@ std::optional<std::string> Win32WToolsFileSystem::ReadWholeFile(const std::strin
 }
 
 bool Win32WToolsFileSystem::CopyReplacing(const std::string& from, const std::string& to) {
-    return ::CopyFileW(AnsiToWide(from).c_str(), AnsiToWide(to).c_str(), FALSE) != FALSE;
+    return ::CopyFileW(win32::AnsiToWide(from).c_str(), win32::AnsiToWide(to).c_str(), FALSE) != FALSE;
 }
 
 WToolsFileSystem::DeleteResult Win32WToolsFileSystem::Delete(const std::string& path) {
-    if (::DeleteFileW(AnsiToWide(path).c_str())) return DeleteResult::Deleted;
+    if (::DeleteFileW(win32::AnsiToWide(path).c_str())) return DeleteResult::Deleted;
     const DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? DeleteResult::Missing
                                                                           : DeleteResult::Failed;
 }
 
 void Win32WToolsFileSystem::RemoveFolder(const std::string& path) {
-    ::RemoveDirectoryW(AnsiToWide(path).c_str());
+    ::RemoveDirectoryW(win32::AnsiToWide(path).c_str());
 }
 
 void Win32WToolsFileSystem::Pause(std::chrono::milliseconds duration) {

@@ -8,8 +8,8 @@
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/temp_folder.h"
-#include "tests/win/support/wide_text.h"
-#include "ui/unique_handle.h"
+#include "win32/text.h"
+#include "win32/unique_handle.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST(ProgramLauncher, StartsTheCommandLineInTheCurrentFolderWithTheEnvironment) 
         e2e::WaitUntil([&] { return e2e::ReadFileBytes(folder.Path() / L"env.txt") == "1seen"; }, 30s));
     const std::optional<std::string> cwd = e2e::ReadFileBytes(folder.Path() / L"cwd.txt");
     ASSERT_TRUE(cwd);
-    EXPECT_TRUE(std::filesystem::equivalent(e2e::Widen(*cwd), folder.Path())) << *cwd;
+    EXPECT_TRUE(std::filesystem::equivalent(win32::Utf8ToWide(*cwd), folder.Path())) << *cwd;
     std::vector<std::string> arguments;
     EXPECT_TRUE(e2e::WaitUntil(
         [&] {
@@ -91,9 +91,9 @@ TEST(PublishedDdeNames, ReadFromTheRuntimeFoldersBlock) {
     const std::string marker = "_WDX_RT" + std::to_string(::GetCurrentProcessId()) + "99";
     EXPECT_EQ(ReadPublishedDdeNames(marker).service, "") << "no block, no names";
 
-    const std::wstring name = e2e::Widen(shared_block::MappingName(marker));
-    const ui::UniqueHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                                        shared_block::kMappingSize, name.c_str()));
+    const std::wstring name = win32::Utf8ToWide(shared_block::MappingName(marker));
+    const win32::UniqueHandle mapping(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                                           shared_block::kMappingSize, name.c_str()));
     ASSERT_TRUE(mapping);
     void* view = ::MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, shared_block::kViewSize);
     ASSERT_NE(view, nullptr);
@@ -129,7 +129,7 @@ public:
 private:
     std::string lockedPath_;
     int failures_;
-    ui::UniqueHandle lock_;
+    win32::UniqueHandle lock_;
 };
 
 TEST(WToolsFiles, DeployedIntoTheFolderAndAllRemoved) {
