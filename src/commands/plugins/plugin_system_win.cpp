@@ -59,12 +59,13 @@ PluginSystem::Outcome Win32PluginSystem::Init(Module module, const std::string& 
 }
 
 PluginSystem::CommandResult Win32PluginSystem::Command(Module module, const std::string& text, bool handled) {
-    // A one-byte boolean the plug-in may set.
+    // The plug-in gets a copy of its own, which it may even write to, and a one-byte flag it may set.
+    std::string copy = text;
     volatile std::uint8_t flag = handled ? 1 : 0;
     std::uint32_t returned = 0;
     CommandResult result;
     result.outcome = OutcomeOf(GuardedCall(FindExport(AsModule(module), kPluginCommandExport),
-                                           {Argument(text.c_str()), Argument(&flag)}, returned));
+                                           {Argument(copy.c_str()), Argument(&flag)}, returned));
     result.handled = flag != 0;
     if (result.outcome == Outcome::Done && returned != 0) {
         // The plug-in owns the text it returned; it is copied at once and read only where readable.
