@@ -1,10 +1,11 @@
 // Commands offered to the plug-ins of a list: the input is a plug-in list, a NUL, then command texts
-// separated by line feeds. Each plug-in answers by returning its command text with a mark appended and
-// handling texts that end with "!". Checked: only plug-ins whose prefix the (changing) text begins with
-// are called, in list order, and the result is what the last of them returned.
+// separated by line feeds. The plug-ins replace the text (with a mark appended), handle texts that end
+// with "!" or fault, by their number. Checked: only plug-ins whose prefix the changing text begins with
+// are called, each once and in list order; once unloaded, none is.
 #include "base/relative_path.h"
 #include "commands/command_text.h"
 #include "commands/plugins/plugin_table.h"
+#include "fuzz/plugins/quiet_plugin_system.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,14 +16,11 @@ namespace {
 
 using namespace vt;
 
-class AnsweringSystem : public PluginSystem {
+class AnsweringSystem : public fuzz::QuietPluginSystem {
 public:
     std::vector<std::string> prefixes; // of the libraries loaded, by module - 1
     std::vector<std::size_t> called;
 
-    LoadResult Load(const std::string&) override { return {++loaded_, Outcome::Done}; }
-    bool HasExport(Module, std::string_view) override { return true; }
-    Outcome Init(Module, const std::string&) override { return Outcome::Done; }
     CommandResult Command(Module module, const std::string& text, bool handled) override {
         called.push_back(module);
         const std::string& prefix = prefixes.at(module - 1);
@@ -32,17 +30,6 @@ public:
         if (module % 5 == 0) result.outcome = Outcome::Faulted;
         return result;
     }
-    Outcome Event(Module, std::string_view) override { return Outcome::Done; }
-    Outcome Uninit(Module) override { return Outcome::Done; }
-    Outcome Free(Module) override { return Outcome::Done; }
-
-private:
-    Module loaded_ = 0;
-};
-
-class NoMessages : public PluginMessages {
-public:
-    void Show(const std::string&) override {}
 };
 
 } // namespace
@@ -55,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The table loads only files below the runtime folder, in list order.
     for (const PluginListEntry& entry : entries)
         if (IsPathBelowFolder(entry.fileName)) system.prefixes.push_back(entry.prefix);
-    NoMessages messages;
+    fuzz::NoMessages messages;
     PluginTable table(system, messages);
     table.LoadPlugins(entries, "C:\\Rt\\");
 

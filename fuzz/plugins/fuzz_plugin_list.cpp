@@ -3,6 +3,7 @@
 // runtime folder.
 #include "base/relative_path.h"
 #include "commands/plugins/plugin_table.h"
+#include "fuzz/plugins/quiet_plugin_system.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,27 +14,13 @@ namespace {
 
 using namespace vt;
 
-class LoadingSystem : public PluginSystem {
+class LoadingSystem : public fuzz::QuietPluginSystem {
 public:
     LoadResult Load(const std::string& path) override {
         if (path.rfind("C:\\Rt\\", 0) != 0 || !IsPathBelowFolder(std::string_view(path).substr(6)))
             std::abort();
-        return {++loaded, Outcome::Done};
+        return QuietPluginSystem::Load(path);
     }
-    bool HasExport(Module, std::string_view) override { return true; }
-    Outcome Init(Module, const std::string&) override { return Outcome::Done; }
-    CommandResult Command(Module, const std::string&, bool handled) override {
-        return {Outcome::Done, handled, {}};
-    }
-    Outcome Event(Module, std::string_view) override { return Outcome::Done; }
-    Outcome Uninit(Module) override { return Outcome::Done; }
-    Outcome Free(Module) override { return Outcome::Done; }
-    Module loaded = 0;
-};
-
-class NoMessages : public PluginMessages {
-public:
-    void Show(const std::string&) override {}
 };
 
 } // namespace
@@ -50,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (entry.fileName.find(' ') != std::string::npos) std::abort();
     }
     LoadingSystem system;
-    NoMessages messages;
+    fuzz::NoMessages messages;
     PluginTable table(system, messages);
     table.LoadPlugins(entries, "C:\\Rt");
     if (table.Plugins().size() != entries.size()) std::abort();

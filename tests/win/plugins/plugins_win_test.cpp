@@ -85,35 +85,40 @@ TEST_F(SamplePluginTest, CommandsReachItAndItAnswersThroughEveryCallbackCode) {
     ASSERT_EQ(table.Plugins().size(), 1u);
     ASSERT_NE(table.Plugins()[0].module, 0u);
 
-    std::string text = "myplug.echo Hello there";
-    EXPECT_TRUE(Run(text));
-    EXPECT_EQ(host.files.FindMemoryFile("myplug.txt"), "echo=Hello there");
-
-    text = "MYPLUG.setvar score=12";
-    EXPECT_TRUE(Run(text));
-    EXPECT_EQ(host.variables.values["score"], "12");
-    text = "myplug.getvar score";
-    EXPECT_TRUE(Run(text));
-    EXPECT_EQ(host.variables.values["myplug_score"], "12");
-    text = "myplug.window";
-    EXPECT_TRUE(Run(text));
-    EXPECT_EQ(host.variables.values["myplug_window"], "4112,8224,0,1,12336");
-
+    // Each command in turn, handled by the plug-in, and what it left in a movie variable or an
+    // in-memory file.
     host.files.StoreMemoryFile("src.bin", std::string("a\0b", 3));
-    text = "myplug.copy src.bin dst.bin";
-    EXPECT_TRUE(Run(text));
-    EXPECT_EQ(host.files.FindMemoryFile("dst.bin"), std::string("a\0b", 3));
-    text = "myplug.rename dst.bin moved.bin";
-    EXPECT_TRUE(Run(text));
-    EXPECT_EQ(host.variables.values["myplug_result"], "0");
-    EXPECT_TRUE(host.files.FindMemoryFile("moved.bin"));
-    text = "myplug.delete moved.bin";
-    EXPECT_TRUE(Run(text));
-    EXPECT_EQ(host.variables.values["myplug_result"], "0");
-    text = "myplug.delete moved.bin";
-    EXPECT_TRUE(Run(text));
-    EXPECT_EQ(host.variables.values["myplug_result"], "2");
+    const struct {
+        const char* command;
+        const char* variable; // checked when given
+        const char* file;     // checked when given
+        std::string value;
+    } steps[] = {
+        {"myplug.echo Hello there", nullptr, "myplug.txt", "echo=Hello there"},
+        {"MYPLUG.setvar score=12", "score", nullptr, "12"},
+        {"myplug.getvar score", "myplug_score", nullptr, "12"},
+        {"myplug.window", "myplug_window", nullptr, "4112,8224,0,1,12336"},
+        {"myplug.copy src.bin dst.bin", nullptr, "dst.bin", std::string("a\0b", 3)},
+        {"myplug.rename dst.bin moved.bin", "myplug_result", nullptr, "0"},
+        {"myplug.rename dst.bin moved.bin", "myplug_result", nullptr, "2"},
+        {"myplug.copy moved.bin MOVED.BIN", nullptr, "moved.bin", std::string("a\0b", 3)},
+        {"myplug.delete moved.bin", "myplug_result", nullptr, "0"},
+        {"myplug.delete moved.bin", "myplug_result", nullptr, "2"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        std::string text = step.command;
+        EXPECT_TRUE(Run(text));
+        if (step.variable) {
+            EXPECT_EQ(host.variables.values[step.variable], step.value);
+        }
+        if (step.file) {
+            EXPECT_EQ(host.files.FindMemoryFile(step.file), step.value);
+        }
+    }
+    EXPECT_FALSE(host.files.FindMemoryFile("moved.bin"));
 
+    std::string text;
     // Returned without being handled: the engine gets the new text.
     text = "myplug.quit";
     EXPECT_FALSE(Run(text));
