@@ -110,8 +110,9 @@ void TfrmMain::CreateParts() {
                                            [this] { UpdateSoundMute(); });
     setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_,
                                            [this](bool changesKept) { SetupDialogClosed(changesKept); });
-    programs_ = std::make_unique<ExternalPrograms>(window, settings_, items_, RuntimeDir);
-    plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir);
+    programs_ = std::make_unique<ExternalPrograms>(items_, RuntimeDir, RuntimeMarkerName);
+    plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir, PlayerControl_, memoryFiles_,
+                                            CommandState_, [this] { return states_->IsFullScreen(); });
     notifications_ = std::make_unique<MovieNotifications>(window, settings_, CommandState_, PlayerControl_);
     movement_ = std::make_unique<MovementModes>(window, CommandState_, PlayerControl_);
     MovieNotifications::Hooks notices;
@@ -634,7 +635,9 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {WM_DESTROY, &TfrmMain::OnDestroy},
         {WM_TIMER, &TfrmMain::OnTimer},
         {WM_WINDOWPOSCHANGING, &TfrmMain::OnWindowPosChanging},
+        {PluginHost::kAfterShowMessage, &TfrmMain::OnAfterShow},
     };
+    if (message == WM_PAINT && plugins_) plugins_->WindowPainted();
     if (HandleHostMessage(message, wParam, lParam, result)) return true;
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
     if (message == MovieNotifications::kRepeatKeyMessage && notifications_) {
@@ -650,6 +653,11 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 LRESULT TfrmMain::OnClose(UINT, WPARAM, LPARAM) {
     FormClose();
     ::DestroyWindow(Handle());
+    return 0;
+}
+
+LRESULT TfrmMain::OnAfterShow(UINT, WPARAM, LPARAM) {
+    if (plugins_) plugins_->AfterShow();
     return 0;
 }
 
