@@ -1,0 +1,60 @@
+#include "tests/win/skin/skin_test_support.h"
+
+#include "ui/gdi_object.h"
+#include "ui/picture.h"
+
+#include <cstring>
+
+namespace vt::test {
+
+TestForm::TestForm(RECT bounds) {
+    static ui::WindowClass windowClass(L"VtSkinTestForm", ui::WindowClass::Options{.style = CS_DBLCLKS});
+    Create(windowClass, L"skin test", WS_POPUP, WS_EX_TOOLWINDOW,
+           {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top});
+    SetColor(RGB(0x11, 0x22, 0x33));
+}
+
+ui::PixelImage Numbered(int width, int height, std::uint8_t tag) {
+    ui::PixelImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.At(x, y) = ui::Argb(0xFF, tag, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
+    return image;
+}
+
+EdgePictures SamplePictures() {
+    EdgePictures p;
+    p.cornerTop = Numbered(30, 24, 0x10);
+    p.cornerBottom = Numbered(20, 10, 0x20);
+    p.edgeTop = Numbered(16, 24, 0x30);
+    p.edgeBottom = Numbered(16, 10, 0x40);
+    p.edgeSide = Numbered(6, 12, 0x50);
+    return p;
+}
+
+ui::PixelImage PaintedBy(HWND window, UINT message, std::uint32_t fill) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    void* bits = nullptr;
+    ui::UniqueBitmap bitmap = ui::CreateTopDownBitmap(client.right, client.bottom, &bits);
+    ui::MemoryDC dc;
+    if (!bitmap || !bits || !dc) return {};
+    ui::PixelImage image(client.right, client.bottom, fill);
+    std::memcpy(bits, image.pixels.data(), image.pixels.size() * 4);
+    {
+        ui::SelectionRestorer selected(dc.Get(), bitmap.Get());
+        ::SendMessageW(window, message, reinterpret_cast<WPARAM>(dc.Get()), 0);
+        ::GdiFlush();
+    }
+    std::memcpy(image.pixels.data(), bits, image.pixels.size() * 4);
+    for (std::uint32_t& p : image.pixels) p |= 0xFF000000;
+    return image;
+}
+
+LRESULT HitTestAt(HWND window, int x, int y) {
+    POINT p{x, y};
+    ::ClientToScreen(window, &p);
+    return ::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+}
+
+} // namespace vt::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/form.h"
+#include "ui/pixel_image.h"
+#include "window/skin/edge_tiles.h"
+
+#include <memory>
+#include <windows.h>
+
+namespace vt::test {
+
+// A borderless test form at a fixed place, never shown, so it stays out of other tests' screens.
+class TestForm : public ui::Form {
+public:
+    explicit TestForm(RECT bounds = {100, 100, 300, 250});
+    ~TestForm() override { Destroy(); }
+};
+
+// A picture whose pixels say where they are and which picture they belong to, so that a pixel read
+// back tells its source: tag in red, x in green, y in blue.
+ui::PixelImage Numbered(int width, int height, std::uint8_t tag);
+
+// Border pictures that make a valid border: top corner 30 x 24, bottom corner 20 x 10, top edge
+// 16 x 24, bottom edge 16 x 10, side 6 x 12, no background.
+EdgePictures SamplePictures();
+
+// What the window paints for a message that carries a device context (WM_ERASEBKGND, WM_PAINT),
+// read from a 32-bit bitmap of the client's size that starts out filled with fill.
+ui::PixelImage PaintedBy(HWND window, UINT message, std::uint32_t fill = 0xFF010203);
+
+// Sends WM_NCHITTEST for a client point.
+LRESULT HitTestAt(HWND window, int x, int y);
+
+} // namespace vt::test
