@@ -222,7 +222,8 @@ void TRVMFormEdge::UpdateRegion() {
         return;
     }
     ui::UniqueRegion region =
-        RegionFromPicture(RenderForRegion(), TransparentRangesFor(transparentColor_, tolerance_));
+        RegionFromPicture(RenderForRegion(), TransparentRangesFor(ui::ColorToRgb(transparentColor_),
+                                                                  ui::ColorToRgb(tolerance_)));
     // The system owns a region it accepted.
     if (::SetWindowRgn(window, region.Get(), TRUE)) region.Release();
 }
