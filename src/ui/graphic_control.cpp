@@ -1,16 +1,13 @@
 #include "ui/graphic_control.h"
 
 #include "ui/window.h"
+#include "win32/rect.h"
 
 #include <algorithm>
 #include <windowsx.h>
 
 namespace vt::ui {
 namespace {
-
-RECT ToRect(const Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
 
 struct MouseMessage {
     enum class Kind { Down, Up, DoubleClick, Move, Other } kind = Kind::Other;
@@ -61,7 +58,7 @@ void GraphicControl::SetBounds(const Rect& bounds) {
 void GraphicControl::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    const RECT r = ToRect(bounds_);
+    const RECT r = win32::ToRECT(bounds_);
     if (HWND host = Host()) ::InvalidateRect(host, &r, TRUE);
 }
 
@@ -73,7 +70,7 @@ void GraphicControl::SetEnabled(bool enabled) {
 
 void GraphicControl::Invalidate() const {
     if (!visible_) return;
-    const RECT r = ToRect(bounds_);
+    const RECT r = win32::ToRECT(bounds_);
     if (HWND host = Host()) ::InvalidateRect(host, &r, TRUE);
 }
 

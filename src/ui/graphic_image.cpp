@@ -1,6 +1,7 @@
 #include "ui/graphic_image.h"
 
 #include "ui/picture.h"
+#include "win32/rect.h"
 
 namespace vt::ui {
 
@@ -45,8 +46,8 @@ void GraphicImage::Paint(HDC dc) {
         DrawPixels(dc, shown_, b.left, b.top);
         return;
     }
-    const RECT target = stretch_ ? RECT{b.left, b.top, b.right, b.bottom}
-                                 : RECT{b.left, b.top, b.left + shown_.width, b.top + shown_.height};
+    const RECT target =
+        win32::ToRECT(stretch_ ? b : Rect{b.left, b.top, b.left + shown_.width, b.top + shown_.height});
     DrawPixelsBlended(dc, shown_, target);
 }
 

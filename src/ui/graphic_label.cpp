@@ -1,5 +1,7 @@
 #include "ui/graphic_label.h"
 
+#include "win32/rect.h"
+
 #include <algorithm>
 
 namespace vt::ui {
@@ -49,7 +51,7 @@ void GraphicLabel::Paint(HDC dc) {
     const int mode = ::SetBkMode(dc, TRANSPARENT);
     const COLORREF previous = ::SetTextColor(dc, font_.color);
     const Rect b = Bounds();
-    RECT r{b.left, b.top, b.right, b.bottom};
+    RECT r = win32::ToRECT(b);
     ::DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &r, DT_SINGLELINE | DT_NOPREFIX);
     ::SetTextColor(dc, previous);
     ::SetBkMode(dc, mode);

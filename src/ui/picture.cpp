@@ -1,5 +1,7 @@
 #include "ui/picture.h"
 
+#include "win32/dib_section.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -33,15 +35,11 @@ PixelImage ReadBitmapPixels(HDC dc, HBITMAP bitmap) {
 
 } // namespace
 
-UniqueBitmap CreateTopDownBitmap(int width, int height, void** bits) {
-    BITMAPINFO info = TopDownInfo(width, height);
-    return UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
-}
-
 UniqueBitmap BitmapFromPixels(const PixelImage& image) {
     if (image.Empty()) return {};
     void* bits = nullptr;
-    UniqueBitmap bitmap = CreateTopDownBitmap(image.width, image.height, &bits);
+    UniqueBitmap bitmap(
+        win32::CreateDibSection(nullptr, image.width, image.height, 32, win32::DibRows::TopDown, &bits));
     if (!bitmap || !bits) return {};
     std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(std::uint32_t));
     ::GdiFlush();

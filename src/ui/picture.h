@@ -3,7 +3,7 @@
 #include "ui/gdi_object.h"
 #include "ui/picture_decode.h"
 #include "ui/pixel_image.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +18,7 @@ struct IconHandleTraits {
     static bool IsValid(Handle h) { return h != nullptr; }
     static void Close(Handle h) { ::DestroyIcon(h); }
 };
-using UniqueIcon = UniqueResource<IconHandleTraits>;
+using UniqueIcon = win32::UniqueResource<IconHandleTraits>;
 
 struct CursorHandleTraits {
     using Handle = HCURSOR;
@@ -26,7 +26,7 @@ struct CursorHandleTraits {
     static bool IsValid(Handle h) { return h != nullptr; }
     static void Close(Handle h) { ::DestroyCursor(h); }
 };
-using UniqueCursor = UniqueResource<CursorHandleTraits>;
+using UniqueCursor = win32::UniqueResource<CursorHandleTraits>;
 
 // A Windows bitmap file or a JPEG (see DecodeBitmapOrJpeg) as a top-down 32-bit DIB section; an
 // empty handle for data that cannot be decoded.
@@ -39,8 +39,6 @@ UniqueIcon LoadIconPicture(std::span<const std::uint8_t> bytes);
 // The size of a bitmap; zero for a null handle.
 SIZE BitmapSize(HBITMAP bitmap);
 
-// A top-down 32-bit DIB section of that size; bits receives its pixel memory. Empty on failure.
-UniqueBitmap CreateTopDownBitmap(int width, int height, void** bits);
 // A top-down 32-bit DIB section holding the image's pixels.
 UniqueBitmap BitmapFromPixels(const PixelImage& image);
 

@@ -1,8 +1,8 @@
 #include "window/caption/caption_controls.h"
 
-#include "session/exe_appender_win.h"
 #include "ui/message_loop.h"
 #include "ui/picture.h"
+#include "win32/text.h"
 #include "window/skin/form_edge.h"
 
 #include <vector>
@@ -115,7 +115,7 @@ void CaptionControls::Place(const CaptionSettings& settings, const std::wstring&
     label_ = {settings.labelPlace, settings.labelAnchors, settings.showLabel, true};
     if (settings.showLabel) {
         ui::FontDescription font;
-        font.face = AnsiToWide(settings.fontName);
+        font.face = win32::AnsiToWide(settings.fontName);
         font.height = settings.fontHeight;
         font.charset = settings.fontCharset;
         font.color = ui::ColorToRgb(settings.fontColor);

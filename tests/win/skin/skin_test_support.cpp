@@ -2,6 +2,7 @@
 
 #include "ui/gdi_object.h"
 #include "ui/picture.h"
+#include "win32/dib_section.h"
 
 #include <cstring>
 
@@ -36,7 +37,8 @@ ui::PixelImage PaintedBy(HWND window, UINT message, std::uint32_t fill) {
     RECT client{};
     ::GetClientRect(window, &client);
     void* bits = nullptr;
-    ui::UniqueBitmap bitmap = ui::CreateTopDownBitmap(client.right, client.bottom, &bits);
+    ui::UniqueBitmap bitmap(
+        win32::CreateDibSection(nullptr, client.right, client.bottom, 32, win32::DibRows::TopDown, &bits));
     ui::MemoryDC dc;
     if (!bitmap || !bits || !dc) return {};
     ui::PixelImage image(client.right, client.bottom, fill);

@@ -3,6 +3,7 @@
 #include "ui/graphic_image.h"
 #include "ui/graphic_label.h"
 #include "ui/picture.h"
+#include "win32/dib_section.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -143,7 +144,8 @@ PixelImage Painted(HWND window) {
     RECT client{};
     ::GetClientRect(window, &client);
     void* bits = nullptr;
-    UniqueBitmap bitmap = CreateTopDownBitmap(client.right, client.bottom, &bits);
+    UniqueBitmap bitmap(
+        win32::CreateDibSection(nullptr, client.right, client.bottom, 32, win32::DibRows::TopDown, &bits));
     MemoryDC dc;
     PixelImage image(client.right, client.bottom, 0xFF202020);
     std::memcpy(bits, image.pixels.data(), image.pixels.size() * 4);
