@@ -1,6 +1,6 @@
 #include "window/skin/picture_region_win.h"
 
-#include "player/region_from_alpha.h"
+#include "player/render/region_from_alpha.h"
 #include "window/skin/region_runs.h"
 
 #include <stdexcept>
