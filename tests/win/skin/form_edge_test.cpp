@@ -294,17 +294,10 @@ TEST(FormEdgeWithoutForm, NeverAttaches) {
 }
 
 TEST_F(FormEdgeTest, LoadsASchemeAndKeepsWhatWasReadWhenItIsCut) {
-    BorderScheme scheme;
     const EdgePictures p = SamplePictures();
-    const PixelImage* order[] = {&p.background, &p.cornerTop,  &p.cornerBottom,
-                                 &p.edgeTop,    &p.edgeBottom, &p.edgeSide};
-    for (std::size_t i = 0; i < kSchemePictureCount; ++i)
-        scheme.pictures[i] =
-            SchemePictureRecord{ui::PictureClass::Bitmap,
-                                order[i]->Empty() ? std::vector<std::uint8_t>{} : ui::EncodeBmp(*order[i])};
+    BorderScheme scheme = test::SchemeOf(p);
     scheme.transparentColor = RGB(1, 2, 3);
     scheme.tolerance = RGB(4, 5, 6);
-    scheme.transparent = false;
     MemoryStream bytes;
     WriteBorderScheme(bytes, scheme);
 

@@ -10,20 +10,6 @@ namespace {
 
 using ui::PixelImage;
 
-BorderScheme SchemeOf(const EdgePictures& p) {
-    BorderScheme scheme;
-    const PixelImage* order[] = {&p.background, &p.cornerTop,  &p.cornerBottom,
-                                 &p.edgeTop,    &p.edgeBottom, &p.edgeSide};
-    for (std::size_t i = 0; i < kSchemePictureCount; ++i)
-        scheme.pictures[i] =
-            SchemePictureRecord{ui::PictureClass::Bitmap,
-                                order[i]->Empty() ? std::vector<std::uint8_t>{} : ui::EncodeBmp(*order[i])};
-    scheme.transparentColor = RGB(255, 0, 255);
-    scheme.tolerance = 0;
-    scheme.transparent = false;
-    return scheme;
-}
-
 std::vector<std::uint8_t> SkinBytes(const SkinFile& skin) {
     MemoryStream out;
     WriteSkinFile(out, skin);
@@ -35,7 +21,7 @@ TEST(LoadSkin, ABorderSchemeGoesToTheBorder) {
     TRVMFormEdge edge(&form);
     ButtonSlots slots;
     MemoryStream scheme;
-    WriteBorderScheme(scheme, SchemeOf(test::SamplePictures()));
+    WriteBorderScheme(scheme, test::SchemeOf(test::SamplePictures()));
     scheme.Seek(0, SeekOrigin::Begin);
     LoadSkin(edge, slots, scheme, ".bsc");
     EXPECT_TRUE(edge.Attached());
@@ -48,7 +34,7 @@ TEST(LoadSkin, ASkinFillsTheBorderAndTheButtonSlots) {
     ButtonSlots slots;
     slots[3].name = "UserBMP";
     SkinFile skin;
-    skin.scheme = SchemeOf(test::SamplePictures());
+    skin.scheme = test::SchemeOf(test::SamplePictures());
     const PixelImage close(18, 18, ui::Argb(0xFF, 0xC0, 0, 0));
     skin.buttons[6] = {"TBitmap", ui::EncodeBmp(close), false};
     skin.buttons[7] = {"TUnknown", ui::EncodeBmp(close), false};
@@ -76,7 +62,7 @@ TEST(LoadSkin, RefusesABadSkinBeforeChangingAnything) {
         TRVMFormEdge edge(&form);
         ButtonSlots slots;
         SkinFile skin;
-        skin.scheme = SchemeOf(test::SamplePictures());
+        skin.scheme = test::SchemeOf(test::SamplePictures());
         skin.buttons[0] = {"TBitmap", ui::EncodeBmp(PixelImage(4, 4)), false};
         std::vector<std::uint8_t> bytes = SkinBytes(skin);
         for (int i = 0; i < 4; ++i)
@@ -98,7 +84,7 @@ TEST(LoadSkin, AnyOtherExtensionDoesNothing) {
     TRVMFormEdge edge(&form);
     ButtonSlots slots;
     MemoryStream scheme;
-    WriteBorderScheme(scheme, SchemeOf(test::SamplePictures()));
+    WriteBorderScheme(scheme, test::SchemeOf(test::SamplePictures()));
     scheme.Seek(0, SeekOrigin::Begin);
     LoadSkin(edge, slots, scheme, ".png");
     LoadSkin(edge, slots, scheme, ".BSC");

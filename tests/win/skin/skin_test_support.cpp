@@ -2,6 +2,7 @@
 
 #include "ui/gdi_object.h"
 #include "ui/picture.h"
+#include "ui/picture_encode.h"
 #include "win32/dib_section.h"
 
 #include <cstring>
@@ -31,6 +32,20 @@ EdgePictures SamplePictures() {
     p.edgeBottom = Numbered(16, 10, 0x40);
     p.edgeSide = Numbered(6, 12, 0x50);
     return p;
+}
+
+BorderScheme SchemeOf(const EdgePictures& p) {
+    BorderScheme scheme;
+    const ui::PixelImage* order[] = {&p.background, &p.cornerTop,  &p.cornerBottom,
+                                     &p.edgeTop,    &p.edgeBottom, &p.edgeSide};
+    for (std::size_t i = 0; i < kSchemePictureCount; ++i)
+        scheme.pictures[i] =
+            SchemePictureRecord{ui::PictureClass::Bitmap,
+                                order[i]->Empty() ? std::vector<std::uint8_t>{} : ui::EncodeBmp(*order[i])};
+    scheme.transparentColor = RGB(255, 0, 255);
+    scheme.tolerance = 0;
+    scheme.transparent = false;
+    return scheme;
 }
 
 ui::PixelImage PaintedBy(HWND window, UINT message, std::uint32_t fill) {

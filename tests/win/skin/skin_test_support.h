@@ -2,6 +2,7 @@
 
 #include "ui/form.h"
 #include "ui/pixel_image.h"
+#include "window/skin/border_scheme.h"
 #include "window/skin/edge_tiles.h"
 
 #include <memory>
@@ -23,6 +24,10 @@ ui::PixelImage Numbered(int width, int height, std::uint8_t tag);
 // Border pictures that make a valid border: top corner 30 x 24, bottom corner 20 x 10, top edge
 // 16 x 24, bottom edge 16 x 10, side 6 x 12, no background.
 EdgePictures SamplePictures();
+
+// A border scheme holding the pictures as bitmap files (empty ones as empty records), a magenta
+// transparent colour without tolerance, transparency off.
+BorderScheme SchemeOf(const EdgePictures& pictures);
 
 // What the window paints for a message that carries a device context (WM_ERASEBKGND, WM_PAINT),
 // read from a 32-bit bitmap of the client's size that starts out filled with fill.

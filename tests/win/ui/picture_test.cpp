@@ -1,10 +1,10 @@
 #include "ui/gdi_object.h"
 #include "ui/picture.h"
+#include "ui/picture_encode.h"
 
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <vector>
 #include <windows.h>
 
@@ -137,32 +137,9 @@ TEST(BitmapPicture, RefusesWhatDoesNotAddUp) {
     for (const Case& c : cases) EXPECT_FALSE(LoadBitmapPicture(c.bytes)) << c.what;
 }
 
+// A JPEG file of one colour, written by the project's own encoder.
 Bytes EncodeJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    Bytes row;
-    for (int x = 0; x < width; ++x) row.insert(row.end(), {r, g, b});
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes result(out, out + size);
-    jpeg_destroy_compress(&info);
-    std::free(out);
-    return result;
+    return ui::EncodeJpeg(PixelImage(width, height, Argb(0xFF, r, g, b)));
 }
 
 bool Near(COLORREF a, COLORREF b) {
