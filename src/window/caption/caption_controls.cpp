@@ -178,10 +178,9 @@ void CaptionControls::DragQuery(TRVMFormEdge& edge, ui::GraphicControl* control,
     in.maximized = state.maximized;
     in.dragWhenMaximized = window_.dragWhenMaximized && window_.dragWhenMaximized();
     in.clickToMove = window_.clickToMove && window_.clickToMove();
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    in.cursor = {cursor.x, cursor.y};
-    POINT client = cursor;
+    const Point cursor = edge.HitTestPoint();
+    in.cursor = cursor;
+    POINT client{cursor.x, cursor.y};
     ::ScreenToClient(form_.Handle(), &client);
     in.cursorClient = {client.x, client.y};
     RECT window{};

@@ -325,6 +325,7 @@ LRESULT TRVMFormEdge::HandleAttached(HWND window, UINT message, WPARAM wParam, L
 
 LRESULT TRVMFormEdge::OnHitTest(HWND window, WPARAM wParam, LPARAM lParam) {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    hitTestPoint_ = {point.x, point.y};
     ::ScreenToClient(window, &point);
     const Point client{point.x, point.y};
     LRESULT result = HTCLIENT;

@@ -86,6 +86,9 @@ public:
 
     // The hit-test code of a client point (the border's rules; the form's outer size).
     virtual int HitTest(Point client) const;
+    // The screen point of the hit test being answered (the last one answered afterwards): the point
+    // the drag query is about, where the cursor is whenever the system asks.
+    Point HitTestPoint() const { return hitTestPoint_; }
 
     // The border and, when asked, the background painted into dc as the window's own painting does.
     // For the region the background is always painted, with the form's colour where there is no
@@ -126,6 +129,7 @@ private:
     int sizingWidth_ = 0;
     int cornerZone_ = 40;
     bool attached_ = false;
+    Point hitTestPoint_;
     SubclassLink* link_ = nullptr; // lives with the window's subclass, not with the component
 };
 

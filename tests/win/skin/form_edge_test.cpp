@@ -157,10 +157,12 @@ TEST_F(FormEdgeTest, AnswersHitTestsInItsRuleOrder) {
 TEST_F(FormEdgeTest, WithoutASizingWidthTheFormDecidesAndTheDragQueryHasTheLastWord) {
     Give(edge, SamplePictures());
     std::vector<ui::GraphicControl*> asked;
+    std::vector<Point> points;
     bool allow = false;
     edge.OnDragQuery = [&](TRVMFormEdge& sender, ui::GraphicControl* control, bool& allowDragging) {
         EXPECT_EQ(&sender, &edge);
         asked.push_back(control);
+        points.push_back(sender.HitTestPoint());
         allowDragging = allow;
     };
     EXPECT_EQ(HitTestAt(form.Handle(), 2, 75), HTCLIENT);
@@ -168,6 +170,9 @@ TEST_F(FormEdgeTest, WithoutASizingWidthTheFormDecidesAndTheDragQueryHasTheLastW
     EXPECT_EQ(HitTestAt(form.Handle(), 100, 5), HTCAPTION);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0], nullptr);
+    POINT screen{100, 5};
+    ::ClientToScreen(form.Handle(), &screen);
+    EXPECT_EQ(points[1], (Point{screen.x, screen.y}));
 
     // A disabled control is offered to the query too; the query starts from a refusal for it.
     ui::GraphicImage button;
