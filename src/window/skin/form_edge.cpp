@@ -123,7 +123,9 @@ void TRVMFormEdge::LoadScheme(Stream& in) {
 }
 
 Rect TRVMFormEdge::InnerRect() const {
-    if (active_) return innerRect_;
+    // Only a border that is there takes room: an active border whose pictures break the rules leaves
+    // the whole client area to the content.
+    if (active_ && attached_) return innerRect_;
     if (!owner_) return {};
     const Size client = ClientSize();
     return {0, 0, client.width, client.height};

@@ -80,8 +80,8 @@ public:
     // caller (SchemeFormatError or StreamError).
     void LoadScheme(Stream& in);
 
-    // The rectangle inside the border as of the last valid rebuild while active; otherwise the
-    // owner's client rectangle, or all zero without an owner.
+    // The rectangle inside the border as of the last rebuild while the border is active and attached;
+    // otherwise the owner's client rectangle, or all zero without an owner.
     Rect InnerRect() const;
 
     // The hit-test code of a client point (the border's rules; the form's outer size).

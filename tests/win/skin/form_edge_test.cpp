@@ -119,6 +119,7 @@ TEST_F(FormEdgeTest, ABorderThatBreaksTheRulesIsNotAttached) {
     edge.SetCornerTop(p.cornerTop);
     edge.SetEdgeTop(p.edgeTop);
     EXPECT_FALSE(edge.Attached());
+    EXPECT_EQ(edge.InnerRect(), (Rect{0, 0, 200, 150})); // no border takes room
     EXPECT_EQ(PaintedBy(form.Handle(), WM_ERASEBKGND).At(0, 0), kFormPixel);
     EXPECT_EQ(HitTestAt(form.Handle(), 100, 5), HTCLIENT);
     ui::UniqueRegion region(::CreateRectRgn(0, 0, 0, 0));
@@ -286,8 +287,7 @@ TEST_F(FormEdgeTest, TheFormOutlivesItsComponentAndTheComponentItsForm) {
     EXPECT_FALSE(orphan.Attached());
     orphan.RemoveFromOwner();
     other.reset();
-    // Still active: the inner rectangle of its last valid rebuild.
-    EXPECT_EQ(orphan.InnerRect(), (Rect{6, 24, 194, 140}));
+    EXPECT_EQ(orphan.InnerRect(), Rect{});
 }
 
 TEST(FormEdgeWithoutForm, NeverAttaches) {
