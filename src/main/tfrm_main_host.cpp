@@ -51,7 +51,7 @@ void TfrmMain::HostPlayerInWindow() {
     PlayerHost::Callbacks callbacks;
     callbacks.contentArea = [this] { return ContentArea(); };
     callbacks.sizeNotification = [this](Size twips) { notifications_->NotifyMovieOfSize(twips); };
-    callbacks.inputConditions = [this](std::optional<Point>) { return InputConditions(); };
+    callbacks.inputConditions = [this](std::optional<Point> pointer) { return InputConditions(pointer); };
     callbacks.keyChanged = [](unsigned key, bool down) {
         if (down)
             Interception().Keys().Press(key);
@@ -70,7 +70,7 @@ void TfrmMain::HostPlayerInWindow() {
 
     PlayerRenderer::Callbacks paint;
     paint.boundsFunction = [this] { return RunFullScreenBoundsFunction(); };
-    paint.paintControls = [](HDC) {};
+    paint.paintControls = [this](HDC dc) { caption_->PaintControls(dc); };
     paint.framePainting = [this](bool painting) { FramePainting = painting; };
     paint.lockSize = [this] {
         if (host_) host_->SetSizeLocked(true);
@@ -157,14 +157,14 @@ Rect TfrmMain::ContentArea() const {
     return skin_->InnerRect();
 }
 
-PlayerInputConditions TfrmMain::InputConditions() const {
+PlayerInputConditions TfrmMain::InputConditions(std::optional<Point> pointer) const {
     PlayerInputConditions conditions;
     conditions.customCursor = static_cast<bool>(customCursor_);
     conditions.mouseInteraction = preferences_->Values().MouseInteraction != 0;
     conditions.keyboardInteraction = preferences_->Values().KeyboardInteraction != 0;
     conditions.messageOption = settings_.MessageOption() != 0;
-    // The engine has no controls of its own over the player yet.
-    conditions.engineControlUnderPointer = false;
+    conditions.engineControlUnderPointer = pointer && caption_->ControlUnder(*pointer);
+    conditions.engineControlCaptured = caption_->HoldsMouse();
     conditions.fullScreen = states_->IsFullScreen();
     conditions.opaquePlayer = OpaqueWay();
     RECT window{};
