@@ -1,3 +1,4 @@
+#include "tests/native/skin/numbered_picture.h"
 #include "window/skin/edge_tiles.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +8,7 @@ namespace {
 
 using ui::PixelImage;
 
-// A picture whose every pixel says where it is: x in the low byte, y in the next.
-PixelImage Numbered(int width, int height, std::uint32_t tag = 0) {
-    PixelImage image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.At(x, y) =
-                0xFF000000 | tag << 16 | static_cast<std::uint32_t>(y) << 8 | static_cast<std::uint32_t>(x);
-    return image;
-}
+using test::Numbered;
 
 EdgePictures SamplePictures() {
     EdgePictures p;
@@ -29,7 +22,7 @@ EdgePictures SamplePictures() {
 }
 
 TEST(MirrorLeftRight, ReversesEachRow) {
-    const PixelImage image = Numbered(3, 2);
+    const PixelImage image = Numbered(3, 2, 0);
     const PixelImage mirrored = MirrorLeftRight(image);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) EXPECT_EQ(mirrored.At(x, y), image.At(2 - x, y));

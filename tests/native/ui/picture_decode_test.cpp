@@ -1,4 +1,5 @@
 #include "base/bytes.h"
+#include "tests/native/ui/bmp_file_builder.h"
 #include "ui/picture_class.h"
 #include "ui/picture_decode.h"
 #include "ui/picture_encode.h"
@@ -18,35 +19,8 @@ constexpr std::uint32_t kBlue = Argb(0xFF, 0, 0, 0xFF);
 constexpr std::uint32_t kWhite = Argb(0xFF, 0xFF, 0xFF, 0xFF);
 constexpr std::uint32_t kBlack = Argb(0xFF, 0, 0, 0);
 
-// A bitmap file: 14-byte file header, 40-byte info header, what follows it (a colour table or bit
-// masks), then the pixel rows as given.
-struct BmpSpec {
-    std::int32_t width = 2;
-    std::int32_t height = 2;
-    std::uint16_t bitCount = 24;
-    std::uint32_t compression = 0;
-    std::uint32_t colorsUsed = 0;
-    Bytes afterHeader;
-    Bytes rows;
-};
-
-Bytes MakeBmp(const BmpSpec& spec) {
-    Bytes b(54, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    StoreU32(b, 10, static_cast<std::uint32_t>(54 + spec.afterHeader.size()));
-    StoreU32(b, 14, 40);
-    StoreU32(b, 18, static_cast<std::uint32_t>(spec.width));
-    StoreU32(b, 22, static_cast<std::uint32_t>(spec.height));
-    StoreU16(b, 26, 1);
-    StoreU16(b, 28, spec.bitCount);
-    StoreU32(b, 30, spec.compression);
-    StoreU32(b, 46, spec.colorsUsed);
-    b.insert(b.end(), spec.afterHeader.begin(), spec.afterHeader.end());
-    b.insert(b.end(), spec.rows.begin(), spec.rows.end());
-    StoreU32(b, 2, static_cast<std::uint32_t>(b.size()));
-    return b;
-}
+using test::BmpSpec;
+using test::MakeBmp;
 
 Bytes Le32(std::initializer_list<std::uint32_t> values) {
     Bytes b;
@@ -111,7 +85,7 @@ TEST(DecodeBmp, ReadsEveryPixelLayout) {
 TEST(DecodeBmp, RefusesWhatDoesNotAddUp) {
     auto with = [](auto change) {
         BmpSpec spec;
-        spec.rows = Bytes(16, 0);
+        spec.pixels = Bytes(16, 0);
         change(spec);
         return MakeBmp(spec);
     };
@@ -147,18 +121,18 @@ TEST(DecodeBmp, RefusesWhatDoesNotAddUp) {
              s.width = 65536;
              s.height = 1025;
              s.bitCount = 1;
-             s.afterHeader = Bytes(8, 0);
+             s.table = Bytes(8, 0);
          })},
         {"odd bit count", with([](BmpSpec& s) { s.bitCount = 3; })},
         {"run-length coding", with([](BmpSpec& s) {
              s.bitCount = 8;
              s.compression = 1;
-             s.afterHeader = Bytes(1024, 0);
+             s.table = Bytes(1024, 0);
          })},
         {"bit fields on 24 bits", with([](BmpSpec& s) { s.compression = 3; })},
         {"colour table missing", with([](BmpSpec& s) {
              s.bitCount = 8;
-             s.rows = {};
+             s.pixels = {};
          })},
     };
     for (const Case& c : cases) EXPECT_FALSE(DecodeBmp(c.bytes)) << c.what;

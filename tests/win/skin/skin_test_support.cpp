@@ -16,14 +16,6 @@ TestForm::TestForm(RECT bounds) {
     SetColor(RGB(0x11, 0x22, 0x33));
 }
 
-ui::PixelImage Numbered(int width, int height, std::uint8_t tag) {
-    ui::PixelImage image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.At(x, y) = ui::Argb(0xFF, tag, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
-    return image;
-}
-
 EdgePictures SamplePictures() {
     EdgePictures p;
     p.cornerTop = Numbered(30, 24, 0x10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/native/skin/numbered_picture.h"
 #include "ui/form.h"
 #include "ui/pixel_image.h"
 #include "window/skin/border_scheme.h"
@@ -16,10 +17,6 @@ public:
     explicit TestForm(RECT bounds = {100, 100, 300, 250});
     ~TestForm() override { Destroy(); }
 };
-
-// A picture whose pixels say where they are and which picture they belong to, so that a pixel read
-// back tells its source: tag in red, x in green, y in blue.
-ui::PixelImage Numbered(int width, int height, std::uint8_t tag);
 
 // Border pictures that make a valid border: top corner 30 x 24, bottom corner 20 x 10, top edge
 // 16 x 24, bottom edge 16 x 10, side 6 x 12, no background.

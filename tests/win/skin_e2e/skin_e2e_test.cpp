@@ -2,6 +2,7 @@
 // tests, a drag by the top border, a window region cut by a key colour, caption buttons placed by
 // their anchors, and a scheme that breaks the border's rules.
 
+#include "tests/native/skin/numbered_picture.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/engine/engine_window.h"
 #include "tests/win/support/polling.h"
@@ -38,15 +39,7 @@ std::vector<std::uint8_t> ShapeMovie() {
     return movie.Finish();
 }
 
-// A picture whose pixels tell where they are: tag in red, x in green, y in blue.
-PixelImage Numbered(int width, int height, std::uint8_t tag) {
-    PixelImage image(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.At(x, y) =
-                ui::Argb(0xFF, tag, static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4));
-    return image;
-}
+using test::Numbered;
 
 std::uint32_t Rgb(const PixelImage& image, int x, int y) {
     return image.At(x, y) & 0xFFFFFF;

@@ -1,3 +1,4 @@
+#include "tests/native/ui/bmp_file_builder.h"
 #include "ui/gdi_object.h"
 #include "ui/picture.h"
 #include "ui/picture_encode.h"
@@ -22,38 +23,8 @@ void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
     Put16(b, at + 2, v >> 16);
 }
 
-// A bitmap file: 14-byte file header, 40-byte info header, colour table, then rows bottom-up.
-struct BmpSpec {
-    std::int32_t width = 2;
-    std::int32_t height = 2;
-    std::uint16_t bitCount = 24;
-    std::uint32_t compression = BI_RGB;
-    std::uint32_t colorsUsed = 0;
-    Bytes table;
-    Bytes pixels; // empty: zero-filled rows of the right size
-};
-
-Bytes MakeBmp(const BmpSpec& spec) {
-    const std::uint32_t width = spec.width > 0 ? static_cast<std::uint32_t>(spec.width) : 0;
-    const std::uint32_t stride = ((width * spec.bitCount + 31) / 32) * 4;
-    const std::uint32_t rows = static_cast<std::uint32_t>(spec.height < 0 ? -spec.height : spec.height);
-    Bytes pixels = spec.pixels.empty() ? Bytes(stride * rows, 0) : spec.pixels;
-    Bytes b(54 + spec.table.size(), 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    Put32(b, 10, static_cast<std::uint32_t>(54 + spec.table.size()));
-    Put32(b, 14, 40);
-    Put32(b, 18, static_cast<std::uint32_t>(spec.width));
-    Put32(b, 22, static_cast<std::uint32_t>(spec.height));
-    Put16(b, 26, 1);
-    Put16(b, 28, spec.bitCount);
-    Put32(b, 30, spec.compression);
-    Put32(b, 46, spec.colorsUsed);
-    std::memcpy(b.data() + 54, spec.table.data(), spec.table.size());
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    Put32(b, 2, static_cast<std::uint32_t>(b.size()));
-    return b;
-}
+using test::BmpSpec;
+using test::MakeBmp;
 
 COLORREF PixelAt(HBITMAP bitmap, int x, int y) {
     MemoryDC dc;
