@@ -45,6 +45,9 @@ public:
     void SetShown(bool shown) { controls_.SetShown(shown); }
     // The icon's click, also reached by a right click over it.
     void IconClick() { controls_.IconClick(); }
+    // The maximize button shows its released picture (after a maximize or restore, and when the
+    // application is restored).
+    void ShowMaximizeButtonUp() { controls_.ShowMaximizeButtonUp(); }
 
     // Whether one of the caption's controls lies at a client point, or holds the mouse since a press:
     // the player is not given such input.
