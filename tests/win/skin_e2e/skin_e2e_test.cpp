@@ -11,6 +11,7 @@
 #include "ui/picture_encode.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ constexpr int kStageWidth = 200;
 constexpr int kStageHeight = 100;
 constexpr RECT kShape{40, 20, 120, 70};
 constexpr std::uint32_t kRed = 0xFF0000;
+// Places on the screen, away from its middle where other tests' projectors open.
+constexpr POINT kBorderPlace{20, 780};
+constexpr POINT kDragPlace{20, 560};
+constexpr POINT kButtonsPlace{720, 800};
 constexpr std::uint32_t kBlue = 0x0000FF;
 
 // A red 200 x 100 stage with a blue rectangle, stopped on its only frame.
@@ -107,7 +112,7 @@ TEST(SkinnedProjector, ShowsItsBorderPicturesAroundTheMovie) {
     EXPECT_EQ(w, kStageWidth + 2 * 6);
     EXPECT_EQ(h, kStageHeight + 24 + 10);
 
-    BringToTop(engine.Window(), 620, 60);
+    BringToTop(engine.Window(), kBorderPlace.x, kBorderPlace.y);
     ClientPixels shown;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -178,29 +183,48 @@ void MouseTo(DWORD flags, POINT at) {
     ::SendInput(1, &input, sizeof input);
 }
 
-TEST(SkinnedProjector, APressInTheTopBorderDragsTheWindow) {
-    EngineUnderTest engine(SkinnedRequest("Skin drag", SkinOf(Border{})));
-    ASSERT_TRUE(engine.Window()) << "no main window";
-    ASSERT_TRUE(engine.MovieDone());
-    BringToTop(engine.Window(), 600, 300);
+// Presses at grip, moves the pointer by (30, 20) in steps and lets go, with the real pointer; true
+// when the window followed it exactly. The pointer is shared with every other test on the display,
+// whose windows may take a step or the release, so a move loop the system may still run is ended
+// (Enter, as the keyboard ends it) before the answer.
+bool DragsBy30And20(HWND window, POINT grip) {
     RECT before{};
-    ::GetWindowRect(engine.Window(), &before);
-    const POINT grip{before.left + 100, before.top + 12};
+    ::GetWindowRect(window, &before);
     MouseTo(0, grip);
     MouseTo(MOUSEEVENTF_LEFTDOWN, grip);
     for (int i = 1; i <= 10; ++i) {
         MouseTo(0, {grip.x + 3 * i, grip.y + 2 * i});
-        ::Sleep(30); // the moves are input events, each its own step of the drag
+        ::Sleep(30); // paces the input: each move is its own step of the drag
     }
     MouseTo(MOUSEEVENTF_LEFTUP, {grip.x + 30, grip.y + 20});
     RECT after{};
-    EXPECT_TRUE(WaitUntil(
+    const bool followed = WaitUntil(
         [&] {
-            ::GetWindowRect(engine.Window(), &after);
+            ::GetWindowRect(window, &after);
             return after.left == before.left + 30 && after.top == before.top + 20;
         },
-        10s))
-        << "window at " << after.left << "," << after.top << " from " << before.left << "," << before.top;
+        5s);
+    ::PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+    ::PostMessageW(window, WM_KEYUP, VK_RETURN, 0xC0000001);
+    if (!followed)
+        std::cerr << "drag: window at " << after.left << "," << after.top << " from " << before.left << ","
+                  << before.top << "\n";
+    return followed;
+}
+
+TEST(SkinnedProjector, APressInTheTopBorderDragsTheWindow) {
+    EngineUnderTest engine(SkinnedRequest("Skin drag", SkinOf(Border{})));
+    ASSERT_TRUE(engine.Window()) << "no main window";
+    ASSERT_TRUE(engine.MovieDone());
+    ASSERT_EQ(HitTestAt(engine.Window(), 100, 12), HTCAPTION);
+    bool dragged = false;
+    for (int attempt = 0; attempt < 3 && !dragged; ++attempt) {
+        BringToTop(engine.Window(), kDragPlace.x, kDragPlace.y);
+        RECT window{};
+        ::GetWindowRect(engine.Window(), &window);
+        dragged = DragsBy30And20(engine.Window(), {window.left + 100, window.top + 12});
+    }
+    EXPECT_TRUE(dragged);
     EXPECT_EQ(engine.Close(), 0u);
 }
 
@@ -262,7 +286,7 @@ TEST(SkinnedProjector, AButtonAnchoredRightKeepsItsDistanceToTheRightAndCloses) 
     ASSERT_TRUE(engine.MovieDone());
     const RECT client = ClientRect(engine.Window());
     ASSERT_EQ(client.right, 500);
-    BringToTop(engine.Window(), 300, 420);
+    BringToTop(engine.Window(), kButtonsPlace.x, kButtonsPlace.y);
     ClientPixels shown;
     EXPECT_TRUE(WaitUntil(
         [&] {
@@ -291,7 +315,7 @@ TEST(SkinnedProjector, AButtonWithoutAnchorsKeepsItsCentresPlaceAndHoverShowsIts
     ASSERT_TRUE(engine.MovieDone());
     const RECT client = ClientRect(engine.Window());
     ASSERT_EQ(client.right, 400);
-    BringToTop(engine.Window(), 300, 420);
+    BringToTop(engine.Window(), kButtonsPlace.x, kButtonsPlace.y);
     auto shows = [&](std::uint32_t colour) {
         ClientPixels shown;
         const bool found = WaitUntil(
@@ -327,7 +351,7 @@ TEST(SkinnedProjector, ASchemeThatBreaksTheRulesShowsNoBorderAndTheEngineRunsOn)
     EXPECT_EQ(client.right, kStageWidth);
     EXPECT_EQ(client.bottom, kStageHeight);
     EXPECT_EQ(ReadWindowRegion(engine.Window()).type, ERROR);
-    BringToTop(engine.Window(), 620, 60);
+    BringToTop(engine.Window(), kBorderPlace.x, kBorderPlace.y);
     ClientPixels shown;
     EXPECT_TRUE(WaitUntil(
         [&] {
