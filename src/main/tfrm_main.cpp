@@ -119,6 +119,22 @@ void TfrmMain::CreateParts() {
     plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir);
     notifications_ = std::make_unique<MovieNotifications>(window, settings_, CommandState_, PlayerControl_);
     movement_ = std::make_unique<MovementModes>(window, CommandState_, PlayerControl_);
+    MovieNotifications::Hooks notices;
+    notices.playerArea = [this] {
+        if (!host_) return Rect{};
+        RECT area = win32::ToRECT(host_->Bounds());
+        ::MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+        return win32::FromRECT(area);
+    };
+    notices.screenRect = [this] { return win32::FromRECT(MonitorRect); };
+    notices.destroying = [this] { return destroyed_; };
+    notices.playerSize = [this] { return host_ ? host_->PlayerSize() : Size{}; };
+    notices.dockingEdge = [this]() -> std::optional<std::int32_t> {
+        const DockSwitches docking = DockSwitchesFrom(settings_);
+        if (!docking.left && !docking.top && !docking.right && !docking.bottom) return std::nullopt;
+        return states_->AppBarPlacement().edgeInUse;
+    };
+    notifications_->SetHooks(std::move(notices));
     hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
 
     MessageChannel::Actions actions;
@@ -630,6 +646,11 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     if (HandleHostMessage(message, wParam, lParam, result)) return true;
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
     if (caption_ && caption_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (message == MovieNotifications::kRepeatKeyMessage && notifications_) {
+        notifications_->RepeatEngineKey(wParam);
+        result = 0;
+        return true;
+    }
     if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
     return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            Form::HandleMessage(message, wParam, lParam, result);
@@ -659,6 +680,8 @@ LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
         WindowTimerTimer();
     } else if (wParam == kTimer1Id) {
         Timer1Timer();
+    } else if (notifications_ && notifications_->IsPollingTimer(wParam)) {
+        notifications_->PollingTimerTimer();
     } else {
         return DefaultProcedure(message, wParam, lParam);
     }
