@@ -61,7 +61,7 @@ void TfrmMain::HostPlayerInWindow() {
         else
             Interception().Keys().Release(key);
     };
-    callbacks.keyboardInteraction = [this] { return InputConditions().keyboardInteraction; };
+    callbacks.keyboardInteraction = [this] { return InputConditions(std::nullopt).keyboardInteraction; };
     callbacks.leftButtonDown = [this] { states_->StartClickDrag(::GetCapture() != nullptr); };
     callbacks.baseProcedure = [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return BaseProcedure(message, wParam, lParam);
