@@ -194,7 +194,7 @@ private:
     void FreePlayerBuffers();
     bool OpaqueWay() const;
     Rect ContentArea() const;
-    PlayerInputConditions InputConditions() const;
+    PlayerInputConditions InputConditions(std::optional<Point> pointer) const;
     RenderFrameState FrameState() const;
     BoundsFunctionCall BoundsFunction() const;
     std::optional<Rect> RunFullScreenBoundsFunction();
