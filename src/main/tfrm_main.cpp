@@ -683,10 +683,12 @@ LRESULT TfrmMain::OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam
     return DefaultProcedure(message, wParam, lParam);
 }
 
+// Any process can post WM_TIMER: only the timers this window runs act, so a forged tick neither opens
+// the setup dialog (and with it the close of a configuration start) nor steps the window.
 LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (wParam == kWindowTimerId) {
+    if (wParam == kWindowTimerId && windowTimer_ && windowTimer_->Running()) {
         WindowTimerTimer();
-    } else if (wParam == kTimer1Id) {
+    } else if (wParam == kTimer1Id && Timer1 && Timer1->Running()) {
         Timer1Timer();
     } else if (notifications_ && notifications_->IsPollingTimer(wParam)) {
         notifications_->PollingTimerTimer();
