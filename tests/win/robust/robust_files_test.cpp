@@ -1,0 +1,154 @@
+// The files a projector writes: every name the reader accepts is cleaned up at exit, a write that fails
+// halfway leaves nothing half-made, and copies started side by side keep to their own folders.
+
+#include "tests/win/engine/engine_run.h"
+#include "tests/win/support/file_access.h"
+#include "tests/win/support/polling.h"
+#include "tests/win/support/window_finder.h"
+#include "win32/text.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace vt::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every file and folder below folder, as paths relative to it, sorted. The system's own search is used:
+// the paths here are longer than the standard library's folder walk takes.
+void ListBelow(const std::wstring& folder, const std::wstring& relative, std::vector<std::string>& found) {
+    WIN32_FIND_DATAW data;
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = relative.empty() ? name : relative + L"/" + name;
+        found.push_back(win32::WideToUtf8(path));
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ListBelow(folder + L"\\" + name, path, found);
+    } while (::FindNextFileW(search, &data));
+    ::FindClose(search);
+}
+
+std::vector<std::string> EverythingBelow(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    ListBelow(folder.wstring(), L"", found);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+constexpr std::size_t kLongest = 255;
+
+struct LongNameCase {
+    const char* name;
+    std::vector<SessionItem> items;
+};
+
+class EngineLongestNames : public ::testing::TestWithParam<LongNameCase> {};
+
+TEST_P(EngineLongestNames, AreExtractedAndRemovedAtExit) {
+    PackRequest request = FreeRequest("Longest", MovieRunning(swf::ActionWriter()));
+    request.items = GetParam().items;
+    Projector projector(request);
+    std::vector<std::string> whileRunning;
+    const EngineRun run = RunUntilDone(projector, projector.Options(), [&](const RunningEngine&) {
+        for (const auto& folder : projector.RuntimeFolders()) whileRunning = EverythingBelow(folder);
+    });
+    ASSERT_TRUE(run.movieDone);
+    EXPECT_FALSE(whileRunning.empty()) << "nothing was extracted";
+    EXPECT_EQ(run.exitCode, 0u);
+    std::vector<std::string> left;
+    for (const auto& folder : projector.RuntimeFolders()) {
+        left.push_back(folder.filename().string());
+        for (const std::string& below : EverythingBelow(folder)) left.push_back(below);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " left, the last " << left.back();
+}
+
+std::string Repeat(char c, std::size_t count) {
+    return std::string(count, c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cleanup, EngineLongestNames,
+    ::testing::Values(
+        LongNameCase{"TagFolderHoldingAToolsIni", {TextItem("x.wtools.ini", Repeat('t', kLongest), "[x]")}},
+        // The tools ini's folder is the tag folder of another item.
+        LongNameCase{"ToolsIniFolderThatIsATagFolder",
+                     {TextItem("a.txt", Repeat('t', kLongest - 11), "a"),
+                      TextItem(Repeat('T', kLongest - 11) + ".wtools.ini", "", "[t]"),
+                      TextItem("b.txt", Repeat('t', kLongest - 11), "b")}},
+        LongNameCase{"LongestTagAndFileName",
+                     {TextItem(Repeat('f', kLongest - 4) + ".txt", Repeat('t', kLongest), "f")}},
+        LongNameCase{
+            "LongestNestedTag",
+            {TextItem("a.txt", Repeat('a', 120) + "\\" + Repeat('b', 120) + "\\" + Repeat('c', 13), "a"),
+             TextItem("b.txt", Repeat('a', 120) + "\\" + Repeat('d', 134), "b")}},
+        LongNameCase{"TagWithEitherSeparator",
+                     {TextItem("a.txt", "one/two\\three", "a"), TextItem("b.txt", "four/five", "b")}},
+        LongNameCase{"TagWithEmptyAndDotParts",
+                     {TextItem("a.txt", "one\\\\two\\.\\three\\", "a"), TextItem("b.txt", "./four", "b")}},
+        LongNameCase{"ToolsIniOfTheLongestName",
+                     {TextItem(Repeat('w', kLongest - 11) + ".wtools.ini", "", "[w]")}},
+        LongNameCase{"SatelliteToolsIni",
+                     {TextItem(Repeat('s', kLongest - 11) + ".wtools.ini",
+                               "WTOOL." + Repeat('s', kLongest - 6), "[s]")}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// An item whose folder or file the system refuses to make: the main pass ends with the error shown to
+// the user, the engine ends with the code of an unreadable session, and nothing it made is left, not
+// even the parent folders of a nested tag made before its last part failed.
+struct RefusedCase {
+    const char* name;
+    SessionItem item;
+    // The error says before + the runtime folder + "\\" + after.
+    std::string before;
+    std::string after;
+};
+
+class EngineRefusedItem : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(EngineRefusedItem, EndsTheStartWithTheErrorAndLeavesNothing) {
+    PackRequest request = FreeRequest("Refused", MovieRunning(swf::ActionWriter()));
+    request.items = {TextItem("early.txt", "sub", "early"), GetParam().item,
+                     TextItem("late.txt", "", "late")};
+    Projector projector(request);
+    Process process = projector.Start();
+    const std::optional<WindowInfo> box =
+        WaitForWindow(process, {.className = kDialogClassName, .visibleOnly = true}, kEngineTimeout);
+    ASSERT_TRUE(box) << "no error message";
+    EXPECT_EQ(box->caption, L"Refused");
+    const std::vector<std::filesystem::path> folders = projector.RuntimeFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    const std::wstring expected = win32::Utf8ToWide(GetParam().before) + folders[0].wstring() + L"\\" +
+                                  win32::Utf8ToWide(GetParam().after);
+    const std::vector<std::wstring> texts = DialogTexts(box->handle);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end())
+        << "the message is not " << win32::WideToUtf8(expected) << " but "
+        << (texts.empty() ? std::string() : win32::WideToUtf8(texts.front()));
+    EXPECT_FALSE(std::filesystem::exists(folders[0] / L"late.txt")) << "the pass went on";
+
+    ASSERT_TRUE(PressDialogButton(box->handle, IDOK));
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 2u);
+    std::vector<std::string> left;
+    for (const auto& folder : projector.RuntimeFolders()) {
+        left.push_back(folder.filename().string());
+        for (const std::string& below : EverythingBelow(folder)) left.push_back(below);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " left, the last " << left.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cleanup, EngineRefusedItem,
+                         ::testing::Values(RefusedCase{"Folder", TextItem("a.txt", "bad?folder", "a"),
+                                                       "Can't create dir ", "bad?folder"},
+                                           RefusedCase{"LastPartOfANestedFolder",
+                                                       TextItem("a.txt", "made\\also made\\bad|part", "a"),
+                                                       "Can't create dir ", "made\\also made\\bad|part"},
+                                           RefusedCase{"File", TextItem("bad*name.txt", "sub", "a"),
+                                                       "Cannot create file ", "sub\\bad*name.txt"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
+} // namespace vt::e2e
