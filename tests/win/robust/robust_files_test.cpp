@@ -6,6 +6,7 @@
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
 #include "win32/text.h"
+#include "win32/unique_handle.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -149,6 +150,79 @@ INSTANTIATE_TEST_SUITE_P(Cleanup, EngineRefusedItem,
                                            RefusedCase{"File", TextItem("bad*name.txt", "sub", "a"),
                                                        "Cannot create file ", "sub\\bad*name.txt"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A target another program holds open, as a full or locked disk refuses it: the engine shows the error,
+// ends with the code of an unreadable session and removes what it wrote before; the other program's file
+// is left to it.
+TEST(EngineRunTimeFaults, ATargetHeldByAnotherProgramEndsTheStartWithItsError) {
+    PackRequest request = FreeRequest("Held", MovieRunning(swf::ActionWriter()));
+    request.settings.SetByName("ShowProgress", 1);
+    request.items = {TextItem("early.txt", "sub", "early"),
+                     TextItem("held.bin", "sub", std::string(300000, 'h')),
+                     TextItem("late.txt", "sub", "late")};
+    Projector projector(request);
+    Process process = projector.Start();
+    // The progress window shows once the runtime folder exists, a second before the items are written.
+    ASSERT_TRUE(WaitForWindow(process, {.className = L"TfrmProgress", .visibleOnly = true}, kEngineTimeout));
+    const std::vector<std::filesystem::path> folders = projector.RuntimeFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    const std::filesystem::path held = folders[0] / L"sub" / L"held.bin";
+    std::filesystem::create_directories(held.parent_path());
+    win32::UniqueHandle holder(::CreateFileW(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+
+    const std::optional<WindowInfo> box =
+        WaitForWindow(process, {.className = kDialogClassName, .visibleOnly = true}, kEngineTimeout);
+    ASSERT_TRUE(box) << "no error message";
+    const std::vector<std::wstring> texts = DialogTexts(box->handle);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Cannot create file " + held.wstring()), texts.end())
+        << (texts.empty() ? std::string() : win32::WideToUtf8(texts.front()));
+    ASSERT_TRUE(PressDialogButton(box->handle, IDOK));
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 2u);
+    EXPECT_EQ(EverythingBelow(folders[0]), (std::vector<std::string>{"sub", "sub/held.bin"}));
+}
+
+// A second copy started while the first is still extracting: with a single instance it ends without a
+// window or a folder of its own (the first copy has no signal window yet to restore); otherwise it takes
+// the next folder. The first copy goes on either way.
+class EngineCopyDuringExtraction : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EngineCopyDuringExtraction, FollowsTheSingleInstanceRule) {
+    const bool single = GetParam();
+    PackRequest request = FreeRequest("First", MovieRunning(swf::ActionWriter()));
+    request.settings.SetByName("ShowProgress", 1);
+    request.settings.SetByName("SingleInstance", single ? 1 : 0);
+    request.settings.SetByName("InstanceName", "vt-extracting-" + std::to_string(GetCurrentProcessId()));
+    request.items = {TextItem("big.bin", "sub", std::string(2'000'000, 'b'))};
+    Projector projector(request);
+    Process first = projector.Start();
+    ASSERT_TRUE(WaitForWindow(first, {.className = L"TfrmProgress", .visibleOnly = true}, kEngineTimeout));
+    Process second = projector.Start();
+    if (single) {
+        EXPECT_EQ(second.WaitOrKill(kEngineTimeout), 0u);
+        EXPECT_EQ(projector.RuntimeFolders().size(), 1u);
+    } else {
+        ASSERT_TRUE(WaitForMain(second, "First"));
+    }
+    std::optional<WindowInfo> window = WaitForMain(first, "First");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(ReadFileBytes(projector.RuntimeFolders().front() / L"sub" / L"big.bin").value_or("").size(),
+              2'000'000u);
+    if (!single) {
+        std::vector<std::wstring> names;
+        for (const auto& folder : projector.RuntimeFolders()) names.push_back(folder.filename().wstring());
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"Wdx_Rt", L"Wdx_Rt1"}));
+        const std::optional<WindowInfo> secondWindow = WaitForMain(second, "First");
+        ASSERT_TRUE(secondWindow);
+        EXPECT_EQ(CloseAndWait(second, secondWindow->handle), 0u);
+    }
+    EXPECT_EQ(CloseAndWait(first, window->handle), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(RunTime, EngineCopyDuringExtraction, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "SingleInstance" : "SeveralInstances"; });
 
 } // namespace
 } // namespace vt::e2e
