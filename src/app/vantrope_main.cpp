@@ -1,6 +1,7 @@
 // The engine's program body.
 
 #include "engine/command_line.h"
+#include "engine/crash_guard_win.h"
 #include "engine/engine_globals.h"
 #include "engine/splash_window.h"
 #include "engine/uninstall/uninstall_mode.h"
@@ -8,6 +9,10 @@
 #include "main/tfrm_main.h"
 #include "ui/message_loop.h"
 #include "win32/text.h"
+
+#ifdef VT_CRASH_PROBE
+#include "app/crash_probe.h"
+#endif
 
 #include <memory>
 #include <ole2.h>
@@ -49,6 +54,9 @@ int RunEngine() {
     // reachable through the tray icon; until the icon exists the window shows as usual, since a
     // hidden window without it could not be reached at all.
     frmMain->FormShow();
+#ifdef VT_CRASH_PROBE
+    vt::CrashProbe crashProbe;
+#endif
     const int code = vt::ui::RunMessageLoop();
     frmMain->FormDestroy();
     return code;
@@ -57,6 +65,7 @@ int RunEngine() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    vt::InstallCrashGuard();
     try {
         return RunEngine();
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "config/placement.h"
 #include "config/registry_store_win.h"
+#include "engine/crash_guard_win.h"
 #include "engine/engine_environment.h"
 #include "engine/engine_globals.h"
 #include "engine/initial_dir.h"
@@ -361,6 +362,7 @@ void TfrmMain::CreateRuntimeDir() {
     RuntimeDir = folder.Dir();
     RuntimeMarkerName = folder.MarkerName();
     runtimeFolderMade_ = true;
+    SetCrashCleanupFolder(win32::AnsiToWide(folder.path));
     macroFolders_.SetRuntimeFolder(RuntimeDir);
 }
 
@@ -620,6 +622,8 @@ void TfrmMain::FormDestroy() {
     if (!EngineFolder.empty()) ::SetCurrentDirectoryW(win32::AnsiToWide(EngineFolder).c_str());
     if (runtimeFolderMade_)
         ::RemoveDirectoryW(win32::AnsiToWide(RuntimeDir.substr(0, RuntimeDir.size() - 1)).c_str());
+    // Once the folder is let go, another copy may take it: a crash from now on leaves it alone.
+    SetCrashCleanupFolder({});
     RuntimeMutex.Reset();
     items_.FrameSchemeStream.reset();
 }
