@@ -2,6 +2,8 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
+# How long `make soak` plays its projector.
+SOAK_SECONDS ?= 600
 # Windows tests share one wineserver and one display; a few at a time keep them from starving.
 WIN_JOBS   ?= 4
 # ctest's limit for a test that sets none of its own (vt_test sets one for every test).
@@ -13,7 +15,7 @@ ASAN   := $(BUILD)/native-asan
 WIN    := $(BUILD)/win
 
 .PHONY: all deps build build-native build-asan build-win test test-native test-asan test-fuzz test-win \
-	    fuzz demo bench clean
+	    fuzz demo bench soak clean
 
 all: build
 
@@ -54,12 +56,14 @@ test-asan:
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
-# Runs every fuzz target for FUZZ_SECONDS in all, split between them.
+# Runs every fuzz target for FUZZ_SECONDS in all, split between them; the first crash fails the run.
 test-fuzz:
 	scripts/run-fuzzers.sh $(ASAN)/bin $(FUZZ_SECONDS) $(BUILD)/fuzz-corpus
 
+# Runs every fuzz target for FUZZ_SECONDS of its own on a corpus kept across runs, going on after a
+# crash, and reports each target's executions and crashes.
 fuzz: deps build-asan
-	scripts/run-fuzzers.sh $(ASAN)/bin $(FUZZ_SECONDS) $(BUILD)/fuzz-corpus --keep
+	scripts/run-fuzzers.sh $(ASAN)/bin $(FUZZ_SECONDS) $(BUILD)/fuzz-corpus --keep --each
 
 test-win:
 	VT_BUILD_DIR=$(abspath $(BUILD)) scripts/wine-env.sh ctest --test-dir $(WIN) --output-on-failure \
@@ -71,6 +75,11 @@ demo: deps
 
 bench: build-native
 	scripts/run-benchmarks.sh $(NATIVE)/bench
+
+# Plays an animated projector sending commands every frame for SOAK_SECONDS under Wine and prints its
+# GDI and USER objects, handles and private bytes at the start, every 10 s and at the end.
+soak: deps build-win
+	VT_BUILD_DIR=$(abspath $(BUILD)) scripts/wine-env.sh wine $(WIN)/bin/bench_soak.exe --seconds $(SOAK_SECONDS)
 
 clean:
 	rm -rf $(NATIVE) $(ASAN) $(WIN) $(BUILD)/demo $(BUILD)/wine
