@@ -1,0 +1,122 @@
+#include "window/states/app_bar_docking.h"
+
+#include "window/states/dock_edge.h"
+#include "window/states/sizing_rules.h"
+
+#include <string>
+
+namespace vt {
+namespace {
+
+// Clears a flag when the scope that set it ends, however it ends.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+constexpr std::uintptr_t kShellPositionChanged = 1;
+
+} // namespace
+
+void AppBarDocking::SetUp(const DockSwitches& switches, std::int32_t dockSize) {
+    if (!switches.left && !switches.top && !switches.right && !switches.bottom) return;
+    wantedEdge_ = kEdgeFloating;
+    edgeInUse_ = kEdgeNone;
+    docked_ = {dockSize, dockSize};
+    allowed_ = AllowedDockEdges(switches);
+    setUp_ = true;
+    if (window_.ShellInUse()) Register();
+}
+
+void AppBarDocking::Register() {
+    shell_.Register();
+    registered_ = true;
+}
+
+std::optional<std::int32_t> AppBarDocking::DockedEdge() const {
+    if (!IsDockedEdge(edgeInUse_)) return std::nullopt;
+    return edgeInUse_;
+}
+
+Rect AppBarDocking::Area() {
+    return window_.ShellInUse() ? window_.WorkArea() : window_.Screen();
+}
+
+void AppBarDocking::SetEdge(std::int32_t edge) {
+    if (!setUp_ || settingEdge_ || edge < kEdgeLeft || edge > kEdgeFloating) return;
+    const FlagScope guard(settingEdge_);
+    const bool shell = window_.ShellInUse();
+    const bool announce = edge != edgeInUse_ && !window_.Destroying();
+    const std::int32_t key = announce ? window_.DockNotificationKey() : 0;
+    if (announce) {
+        const std::string name = window_.DockNotificationVar();
+        if (!name.empty()) window_.SetMovieVariable(name, std::to_string(edge));
+        if (key != 0) window_.SendKey(key, true);
+    }
+    // A bar that left the shell, or never reached it while the window stayed on top, registers again
+    // before it takes a place.
+    if (shell && edge != kEdgeNone && !registered_) Register();
+    if (edge == kEdgeNone) {
+        if (shell) shell_.Remove();
+        registered_ = false;
+    } else if (edge == kEdgeFloating) {
+        if (shell) shell_.SetPos(kEdgeFloating, floating_);
+    } else {
+        if (shell) shell_.SetPos(kEdgeFloating, window_.Bounds());
+        Rect place = DockProposal(Area(), window_.Screen(), edgeInUse_);
+        if (shell) place = shell_.QueryPos(edge, place);
+        place = DockThickness(place, edge, docked_);
+        if (shell) place = shell_.SetPos(edge, place);
+        window_.SetBounds(place);
+    }
+    edgeInUse_ = edge;
+    if (key != 0) window_.SendKey(key, false);
+}
+
+void AppBarDocking::OnEnterSizeMove() {
+    inMoveLoop_ = true;
+    dragStarted_ = false;
+    wantedEdge_ = edgeInUse_;
+}
+
+std::optional<Rect> AppBarDocking::OnMoving(Point cursor) {
+    if (!setUp_ || dragStarted_) return std::nullopt;
+    dragStarted_ = true;
+    if (!IsDockedEdge(edgeInUse_)) return std::nullopt;
+    return FloatingAtCursor(floating_, cursor);
+}
+
+void AppBarDocking::EndOfMove(bool endOfMoveLoop) {
+    if (endOfMoveLoop) inMoveLoop_ = false;
+    if (!setUp_) return;
+    Rect bounds = window_.Bounds();
+    if (endOfMoveLoop) {
+        const Rect limited = LimitWindowSize(bounds, window_.AllMonitors());
+        if (!(limited == bounds)) {
+            window_.SetBounds(limited);
+            bounds = limited;
+        }
+    }
+    const Rect area = Area();
+    const std::int32_t answer = ChooseDockEdge(bounds, area, allowed_, wantedEdge_);
+    if (answer == kEdgeFloating) floating_ = FloatingAfterMove(wantedEdge_, bounds, floating_, area);
+    SetEdge(answer);
+}
+
+void AppBarDocking::OnShellNotification(std::uintptr_t code, bool clickDragArmed) {
+    if (!setUp_ || code != kShellPositionChanged || inMoveLoop_ || clickDragArmed) return;
+    // A bar without an edge has no place to take again, and taking edge 4 again would unregister it.
+    if (edgeInUse_ != kEdgeNone) SetEdge(edgeInUse_);
+}
+
+void AppBarDocking::Remove() {
+    SetEdge(kEdgeNone);
+}
+
+} // namespace vt
