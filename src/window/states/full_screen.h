@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/geometry.h"
-#include "player/display_mode.h"
+#include "player/display/display_mode.h"
 
 #include <cstdint>
 #include <optional>

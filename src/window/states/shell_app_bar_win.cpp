@@ -1,5 +1,7 @@
 #include "window/states/shell_app_bar_win.h"
 
+#include "win32/rect.h"
+
 #include <shellapi.h>
 
 namespace vt {
@@ -10,10 +12,10 @@ UINT_PTR ShellAppBar::Send(DWORD message, std::int32_t edge, Rect& rect, LPARAM 
     data.hWnd = window_;
     data.uCallbackMessage = callback_;
     data.uEdge = static_cast<UINT>(edge);
-    data.rc = {rect.left, rect.top, rect.right, rect.bottom};
+    data.rc = win32::ToRECT(rect);
     data.lParam = extra;
     const UINT_PTR result = ::SHAppBarMessage(message, &data);
-    rect = {data.rc.left, data.rc.top, data.rc.right, data.rc.bottom};
+    rect = win32::FromRECT(data.rc);
     return result;
 }
 

@@ -1,5 +1,5 @@
 #include "geometry_print.h"
-#include "player/direct_draw_error.h"
+#include "player/display/direct_draw_error.h"
 #include "window/states/full_screen.h"
 
 #include <gtest/gtest.h>

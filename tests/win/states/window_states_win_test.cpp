@@ -1,5 +1,6 @@
 #include "ui/message_loop.h"
 #include "ui/window.h"
+#include "win32/rect.h"
 #include "window/states/app_bar_docking.h"
 #include "window/states/full_screen.h"
 #include "window/states/shell_app_bar_win.h"
@@ -36,7 +37,7 @@ protected:
 Rect BoundsOf(HWND window) {
     RECT r{};
     ::GetWindowRect(window, &r);
-    return {r.left, r.top, r.right, r.bottom};
+    return win32::FromRECT(r);
 }
 
 void Place(HWND window, const Rect& r) {
@@ -166,7 +167,7 @@ public:
     Rect WorkArea() override {
         RECT work{};
         ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        return {work.left, work.top, work.right, work.bottom};
+        return win32::FromRECT(work);
     }
     Rect Screen() override {
         return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};

@@ -6,8 +6,8 @@
 #include "tests/win/support/process.h"
 #include "tests/win/support/projector.h"
 #include "tests/win/support/registry_access.h"
-#include "tests/win/support/wide_text.h"
 #include "tools/swf/movie_writer.h"
+#include "win32/text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -243,7 +243,7 @@ TEST(WindowStatesE2E, DisplayModeIsAskedWithItsRetriesAndGivenBack) {
         {"settings' mode, fallback size",
          5,
          "",
-         Widen("640x480x" + Sibling(ScreenDepth())),
+         win32::Utf8ToWide("640x480x" + Sibling(ScreenDepth())),
          {0, 0, 640, 480},
          {"create", "cooperative 17", "mode 800x600x" + depth + " refused",
           "mode 800x600x" + Sibling(ScreenDepth()) + " refused", "mode 640x480x" + depth + " refused",
