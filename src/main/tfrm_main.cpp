@@ -1,5 +1,6 @@
 #include "main/tfrm_main.h"
 
+#include "commands/channel/private_messages.h"
 #include "config/placement.h"
 #include "config/registry_store_win.h"
 #include "engine/engine_environment.h"
@@ -54,10 +55,6 @@ void MakeFolder(const std::string& path, bool withParents) {
     if (!made) throw std::runtime_error("Can't create dir " + path);
 }
 
-void MakeTopmost(HWND window) {
-    ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
@@ -101,7 +98,8 @@ void TfrmMain::CreateParts() {
     HWND window = Handle();
     password_ = std::make_unique<PasswordPrompt>(window, settings_);
     installer_ = std::make_unique<InstallerFallback>(window, settings_, items_);
-    states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_);
+    states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_, PlayerControl_,
+                                             WindowStateParts());
     skin_ = std::make_unique<WindowSkin>(window, settings_, items_);
     caption_ = std::make_unique<CaptionButtons>(window, settings_, items_);
     menu_ = std::make_unique<ContextMenu>(window, settings_, CommandState_, *preferences_, *states_,
@@ -116,12 +114,10 @@ void TfrmMain::CreateParts() {
     movement_ = std::make_unique<MovementModes>(window, CommandState_, PlayerControl_);
     hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
 
-    MessageChannel::Actions actions;
-    actions.toggleSound = [this] { tray_->ToggleSound(); };
-    actions.toggleAudio = [this] { tray_->ToggleAudio(); };
-    actions.minimize = [this] { states_->Minimize(); };
-    actions.setup = [this] { setup_->Open(); };
-    channel_ = std::make_unique<MessageChannel>(window, std::move(actions));
+    const MessageChannel::Options channelOptions{settings_.MessageOption() != 0,
+                                                 !Globals().Os.Windows95 && !Globals().Os.Windows98 &&
+                                                     !Globals().Os.WindowsME};
+    channel_ = std::make_unique<MessageChannel>(window, memoryFiles_, channelOptions, ChannelActions());
 }
 
 void TfrmMain::StopSetUp(int code) {
@@ -229,7 +225,7 @@ void TfrmMain::FormCreate() {
     InterceptUrlmonImports();
     InterceptShlwapiImports();
     InstallDrawingInterception();
-    if (settings_.StayOnTop()) MakeTopmost(Handle());
+    if (settings_.StayOnTop()) states_->SetStayOnTop(true);
 
     // Where the movie runs, and the runtime folder.
     ChooseInitialDir();
@@ -261,7 +257,7 @@ void TfrmMain::FormCreate() {
         plugins_->LoadPlugins();
     }
     tray_->UpdateWindowsStartupEntry();
-    if (preferences_->Values().AlwaysOnTop == 1) MakeTopmost(Handle());
+    if (preferences_->Values().AlwaysOnTop == 1) states_->SetStayOnTop(true);
     if (preferences_->Values().Mute == 1) tray_->RememberWaveOutVolume();
     hookBridge_->StartHookBridge();
 
@@ -456,10 +452,10 @@ void TfrmMain::SaveWindowPlacement() {
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     placement.bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    // No application-bar edge is taken yet: the window floats free.
-    placement.edgeInUse = kEdgeNone;
-    placement.wantedEdge = kEdgeNone;
-    placement.floating = win32::FromRECT(r);
+    const WindowStates::AppBar bar = states_->AppBarPlacement();
+    placement.edgeInUse = bar.edgeInUse;
+    placement.wantedEdge = bar.wantedEdge;
+    placement.floating = bar.floating;
     try {
         SavePlacement(registry_, preferences_->KeyPath(), placement);
     } catch (const std::exception&) {
@@ -468,14 +464,18 @@ void TfrmMain::SaveWindowPlacement() {
 }
 
 void TfrmMain::RestoreWindowPlacement() {
-    if (!settings_.RememberPosition()) return;
+    // The application bar floats where the window first shows until a placement says otherwise.
     RECT r{};
     ::GetWindowRect(Handle(), &r);
+    states_->RestoreAppBar(win32::FromRECT(r), std::nullopt);
+    if (!settings_.RememberPosition()) return;
     try {
         const LoadedPlacement loaded = LoadPlacement(registry_, preferences_->KeyPath(), win32::FromRECT(r),
                                                      DockSwitchesFrom(settings_));
-        if (loaded.restored)
+        if (loaded.restored) {
             SetBounds(loaded.bounds.left, loaded.bounds.top, loaded.bounds.width, loaded.bounds.height);
+            states_->RestoreAppBar(loaded.floating, loaded.edge);
+        }
         if (loaded.startMaximized.value_or(false)) Show(SW_MAXIMIZE);
     } catch (const std::exception&) {
         // A value of another type: the window keeps its computed place.
@@ -504,9 +504,10 @@ void TfrmMain::FormShow() {
     Show(SW_SHOW);
     ::SetForegroundWindow(Handle());
     windowTimer_->Start(kWindowTimerPeriod);
+    if (CommandState_.AlwaysFullScreen) settings_.SetFullScreenPending(1);
     if (settings_.FullScreenPending() == 1 && !::IsIconic(Handle())) {
         settings_.SetFullScreenPending(0);
-        ::PostMessageW(Handle(), WM_USER + 0x78, 1, 0);
+        ::PostMessageW(Handle(), private_message::kFullScreen, 1, 0);
     }
     notifications_->SendStartNotifications();
 }
@@ -619,8 +620,14 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {WM_TIMER, &TfrmMain::OnTimer},
         {WM_WINDOWPOSCHANGING, &TfrmMain::OnWindowPosChanging},
     };
-    if (HandleHostMessage(message, wParam, lParam, result)) return true;
+    // The vocabulary and the states come before the player: it never sees what they take.
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (states_ && states_->HandleMessage(message, wParam, lParam, result)) return true;
+    const bool mouseWasCaptured = ::GetCapture() != nullptr;
+    const bool handled = HandleHostMessage(message, wParam, lParam, result);
+    if (states_ && (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP))
+        states_->MouseButtonHandled(message, mouseWasCaptured);
+    if (handled) return true;
     if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
     return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            Form::HandleMessage(message, wParam, lParam, result);
@@ -657,6 +664,7 @@ LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfrmMain::WindowTimerTimer() {
+    states_->FullScreenPointerTick();
     movement_->MovementStep();
     states_->WindowTimerTick();
 }

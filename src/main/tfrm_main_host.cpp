@@ -8,6 +8,7 @@
 #include "win32/monitors.h"
 #include "win32/rect.h"
 #include "win32/text.h"
+#include "window/states/dock_edge.h"
 
 namespace vt {
 namespace {
@@ -44,7 +45,8 @@ void TfrmMain::HostPlayerInWindow() {
     if (!PlayerControl_) return;
     PlayerHost::Options options;
     options.opaquePlayer = OpaqueWay();
-    options.keepAspect = settings_.KeepAspect() == 1;
+    // A window that docks at an edge takes the edge's size, not the movie's proportions.
+    options.keepAspect = settings_.KeepAspect() == 1 && !AnyDockingEdge(DockSwitchesFrom(settings_));
     options.movie = MovieFrameSize(MovieHeader_);
     options.frameRate = MovieFrameRate;
 

@@ -4,7 +4,7 @@
 
 namespace vt {
 
-// The main window's private messages (WM_USER + n). The player host's own (+1, +2, +118, +124) are
+// The main window's private messages (WM_USER + n). The player host's own (+1, +2, +124) are
 // declared beside the code that posts them.
 namespace private_message {
 constexpr std::uint32_t kUser = 0x0400;
@@ -17,6 +17,8 @@ constexpr std::uint32_t kMainWindowHandle = kUser + 35;
 constexpr std::uint32_t kAppBar = kUser + 100;
 // Lets go of the pressed look of the maximize caption button.
 constexpr std::uint32_t kMaximizeButtonUp = kUser + 101;
+// Gives the keyboard focus back to the player.
+constexpr std::uint32_t kFocusPlayer = kUser + 118;
 // Answered 1: the engine is alive.
 constexpr std::uint32_t kAlive = kUser + 119;
 // Full screen on for wParam 1, off otherwise.

@@ -25,7 +25,7 @@ constexpr std::uintptr_t kShellPositionChanged = 1;
 } // namespace
 
 void AppBarDocking::SetUp(const DockSwitches& switches, std::int32_t dockSize) {
-    if (!switches.left && !switches.top && !switches.right && !switches.bottom) return;
+    if (!AnyDockingEdge(switches)) return;
     wantedEdge_ = kEdgeFloating;
     edgeInUse_ = kEdgeNone;
     docked_ = {dockSize, dockSize};

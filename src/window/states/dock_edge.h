@@ -20,6 +20,11 @@ inline constexpr std::uint32_t kAllowFloating = 1u << 4;
 // The mask the docking switches give; floating is always allowed.
 std::uint32_t AllowedDockEdges(const DockSwitches& switches);
 
+// Whether the settings enable docking at any edge.
+constexpr bool AnyDockingEdge(const DockSwitches& switches) {
+    return switches.left || switches.top || switches.right || switches.bottom;
+}
+
 // Whether an edge number names one of the four sides of the screen.
 constexpr bool IsDockedEdge(std::int32_t edge) {
     return edge >= kEdgeLeft && edge <= kEdgeBottom;

@@ -5,6 +5,15 @@
 
 namespace vt::e2e {
 
+std::vector<std::uint8_t> LoopingMovie(const swf::ActionWriter& actions) {
+    return swf::MovieWriter(6, 320 * 20, 200 * 20, 24)
+        .SetBackgroundColor(0x20, 0x40, 0x60)
+        .DoAction(actions)
+        .ShowFrame()
+        .ShowFrame()
+        .Finish();
+}
+
 std::vector<std::uint8_t> MailboxMovie(const swf::ActionWriter& setup) {
     swf::ActionWriter actions;
     actions.PushString("ready").GetVariable().If("loop");
@@ -18,11 +27,7 @@ std::vector<std::uint8_t> MailboxMovie(const swf::ActionWriter& setup) {
     actions.PushString("arg").GetVariable().GetUrl2(0);
     actions.PushString("ran ").PushString("n").GetVariable().StringAdd().Trace();
     actions.Label("skip");
-    return swf::MovieWriter(6, 320 * 20, 200 * 20, 24)
-        .SetBackgroundColor(0x20, 0x40, 0x60)
-        .DoAction(actions)
-        .ShowFrame()
-        .Finish();
+    return LoopingMovie(actions);
 }
 
 LRESULT DeliverBlock(HWND window, const std::vector<std::uint8_t>& block) {

@@ -10,6 +10,9 @@
 
 namespace vt::e2e {
 
+// A movie of two frames, looping, that runs actions on its first frame each time round.
+std::vector<std::uint8_t> LoopingMovie(const swf::ActionWriter& actions);
+
 // A looping movie that runs setup once, then on every frame loads "inmem%\go.txt" and, whenever the
 // file brings a new number n, raises the FSCommand named cmd with the argument arg and traces
 // "ran " + n. A test hands the movie commands by delivering go.txt through WM_COPYDATA.

@@ -6,7 +6,6 @@
 #include "tests/win/support/process.h"
 #include "tests/win/support/projector.h"
 #include "tests/win/support/registry_access.h"
-#include "tools/swf/movie_writer.h"
 #include "win32/text.h"
 
 #include <algorithm>
@@ -100,8 +99,7 @@ TEST(WindowStatesE2E, DeliveredFileIsWhatTheMovieLoadsAndALyingOneIsRefused) {
     // The movie loads vars.txt on every frame and traces what it found.
     swf::ActionWriter actions;
     LoadVariablesAndTrace(actions, "vars.txt", "a");
-    const auto movie = swf::MovieWriter(6, 320 * 20, 200 * 20, 24).DoAction(actions).ShowFrame().Finish();
-    Projector projector(FreeRequest("Delivery", movie), UniqueExeName(L"vtstate-copy"));
+    Projector projector(FreeRequest("Delivery", LoopingMovie(actions)), UniqueExeName(L"vtstate-copy"));
     Engine engine(projector, "Delivery");
     ASSERT_TRUE(engine.window);
     ASSERT_TRUE(WaitForTrace(projector, "trace\ta=")) << "the movie runs without the file";
@@ -197,21 +195,35 @@ TEST(WindowStatesE2E, AlwaysFullScreenCannotBeLeft) {
     EXPECT_EQ(CloseAndWait(engine.process, engine.window), 0u);
 }
 
-// The display double beside the engine, preferred to the system's DirectDraw, recording what it is asked.
-LaunchOptions WithDisplayDouble(const Projector& projector, const std::wstring& modes) {
-    const std::filesystem::path library =
-        std::filesystem::path(DefaultEnginePath()).parent_path() / L"display_double" / L"ddraw.dll";
-    std::filesystem::copy_file(library, projector.Folder() / L"ddraw.dll",
-                               std::filesystem::copy_options::overwrite_existing);
-    LaunchOptions options = projector.Options();
-    wchar_t overrides[1024] = L"";
-    GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides, 1024);
-    options.environment.emplace_back(L"WINEDLLOVERRIDES", std::wstring(L"ddraw=n;") + overrides);
-    options.environment.emplace_back(L"VT_DISPLAY_DOUBLE_TRACE",
-                                     (projector.Folder() / L"display.txt").wstring());
-    options.environment.emplace_back(L"VT_DISPLAY_DOUBLE_MODES", modes);
-    return options;
-}
+// The display double beside the engine, which Wine is told to prefer to its own DirectDraw for this
+// projector alone, recording what it is asked.
+class DisplayDouble {
+public:
+    explicit DisplayDouble(const Projector& projector)
+        : key_(L"Software\\Wine\\AppDefaults\\" + projector.ExeName()),
+          trace_(projector.Folder() / L"display.txt") {
+        const std::filesystem::path library =
+            std::filesystem::path(DefaultEnginePath()).parent_path() / L"display_double" / L"ddraw.dll";
+        std::filesystem::copy_file(library, projector.Folder() / L"ddraw.dll",
+                                   std::filesystem::copy_options::overwrite_existing);
+        WriteRegistryString(HKEY_CURRENT_USER, key_ + L"\\DllOverrides", L"ddraw", L"native");
+    }
+    ~DisplayDouble() { DeleteRegistryTree(HKEY_CURRENT_USER, key_); }
+    DisplayDouble(const DisplayDouble&) = delete;
+    DisplayDouble& operator=(const DisplayDouble&) = delete;
+
+    LaunchOptions Options(const Projector& projector, const std::wstring& modes) const {
+        LaunchOptions options = projector.Options();
+        options.environment.emplace_back(L"VT_DISPLAY_DOUBLE_TRACE", trace_.wstring());
+        options.environment.emplace_back(L"VT_DISPLAY_DOUBLE_MODES", modes);
+        return options;
+    }
+    std::vector<std::string> Asked() const { return ReadLines(trace_); }
+
+private:
+    std::wstring key_;
+    std::filesystem::path trace_;
+};
 
 int ScreenDepth() {
     HDC screen = GetDC(nullptr);
@@ -261,7 +273,8 @@ TEST(WindowStatesE2E, DisplayModeIsAskedWithItsRetriesAndGivenBack) {
         PackRequest request = Request("Display");
         request.settings.SetByName("FullScreenMode", c.fullScreenMode);
         Projector projector(request, UniqueExeName(L"vtstate-mode"));
-        Engine engine("Display", WithDisplayDouble(projector, c.modes));
+        const DisplayDouble display(projector);
+        Engine engine("Display", display.Options(projector, c.modes));
         ASSERT_TRUE(engine.Ready(projector));
         const RECT before = WindowRect(engine.window);
         if (c.command.empty())
@@ -270,17 +283,16 @@ TEST(WindowStatesE2E, DisplayModeIsAskedWithItsRetriesAndGivenBack) {
             EXPECT_EQ(SendMovieCommand(engine.window, 1, "fullscreen", c.command), 1);
         EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRect(engine.window), c.bounds); }, kEngineTimeout))
             << Describe(WindowRect(engine.window));
-        const std::filesystem::path trace = projector.Folder() / L"display.txt";
-        EXPECT_EQ(ReadLines(trace), c.asked);
+        EXPECT_EQ(display.Asked(), c.asked);
 
         SendMessageW(engine.window, kFullScreenMessage, 0, 0);
         EXPECT_TRUE(SameRect(WindowRect(engine.window), before)) << Describe(WindowRect(engine.window));
         std::vector<std::string> all = c.asked;
         if (c.asked.back() == "release") {
-            EXPECT_EQ(ReadLines(trace), all) << "a display never changed is not given back";
+            EXPECT_EQ(display.Asked(), all) << "a display never changed is not given back";
         } else {
             all.insert(all.end(), {"restore", "cooperative 8", "release"});
-            EXPECT_EQ(ReadLines(trace), all);
+            EXPECT_EQ(display.Asked(), all);
         }
         EXPECT_EQ(CloseAndWait(engine.process, engine.window), 0u);
     }
@@ -360,7 +372,10 @@ HWND CaptureOf(HWND window) {
 TEST(WindowStatesE2E, DragMovesOnlyPastTheThresholdAndTellsTheMovie) {
     swf::ActionWriter setup;
     setup.FsCommand("quorlith.dragwindow", "true").FsCommand("setdragnotification", "drag");
-    Projector projector(Request("Drag", setup), UniqueExeName(L"vtstate-drag"));
+    // An opaque player: the window is the whole rectangle, and moves at once.
+    PackRequest request = Request("Drag", setup);
+    request.settings.SetByName("OpaquePlayer", 1);
+    Projector projector(request, UniqueExeName(L"vtstate-drag"));
     Engine engine(projector, "Drag");
     ASSERT_TRUE(engine.Ready(projector));
     SetForegroundWindow(engine.window);
@@ -380,8 +395,9 @@ TEST(WindowStatesE2E, DragMovesOnlyPastTheThresholdAndTellsTheMovie) {
 
     SetCursorPos(anchor.x + 30, anchor.y + 8);
     tick();
-    EXPECT_TRUE(SameRect(WindowRect(engine.window),
-                         {start.left + 30, start.top + 8, start.right + 30, start.bottom + 8}))
+    // A shaped window moves with its next frame.
+    const RECT moved{start.left + 30, start.top + 8, start.right + 30, start.bottom + 8};
+    EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRect(engine.window), moved); }, kEngineTimeout))
         << Describe(WindowRect(engine.window));
     EXPECT_TRUE(WaitForTrace(projector, "setvar\tdrag\t1"));
 
