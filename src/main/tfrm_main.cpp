@@ -112,6 +112,22 @@ void TfrmMain::CreateParts() {
     plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir);
     notifications_ = std::make_unique<MovieNotifications>(window, settings_, CommandState_, PlayerControl_);
     movement_ = std::make_unique<MovementModes>(window, CommandState_, PlayerControl_);
+    MovieNotifications::Hooks notices;
+    notices.playerArea = [this] {
+        if (!host_) return Rect{};
+        RECT area = win32::ToRECT(host_->Bounds());
+        ::MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+        return win32::FromRECT(area);
+    };
+    notices.screenRect = [this] { return win32::FromRECT(MonitorRect); };
+    notices.destroying = [this] { return destroyed_; };
+    notices.playerSize = [this] { return host_ ? host_->PlayerSize() : Size{}; };
+    notices.dockingEdge = [this]() -> std::optional<std::int32_t> {
+        const DockSwitches docking = DockSwitchesFrom(settings_);
+        if (!docking.left && !docking.top && !docking.right && !docking.bottom) return std::nullopt;
+        return states_->AppBarPlacement().edgeInUse;
+    };
+    notifications_->SetHooks(std::move(notices));
     hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
 
     const MessageChannel::Options channelOptions{settings_.MessageOption() != 0,
@@ -657,6 +673,8 @@ LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
         WindowTimerTimer();
     } else if (wParam == kTimer1Id) {
         Timer1Timer();
+    } else if (notifications_ && notifications_->IsPollingTimer(wParam)) {
+        notifications_->PollingTimerTimer();
     } else {
         return DefaultProcedure(message, wParam, lParam);
     }

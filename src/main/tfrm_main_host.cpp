@@ -1,6 +1,7 @@
 // The main window's side of hosting the player: the container and the input it forwards, the stage
 // colours, the hand-over to windowless drawing, the painting of each frame and the mirror windows.
 
+#include "commands/notify/engine_key.h"
 #include "engine/engine_globals.h"
 #include "main/tfrm_main.h"
 #include "player/intercept/import_interception_state.h"
@@ -52,7 +53,9 @@ void TfrmMain::HostPlayerInWindow() {
 
     PlayerHost::Callbacks callbacks;
     callbacks.contentArea = [this] { return ContentArea(); };
-    callbacks.sizeNotification = [this](Size twips) { notifications_->NotifyMovieOfSize(twips); };
+    callbacks.sizeNotification = [this](Size twips, const std::function<void()>& resize) {
+        notifications_->NotifyMovieOfSize(twips, resize);
+    };
     callbacks.inputConditions = [this](std::optional<Point>) { return InputConditions(); };
     callbacks.keyChanged = [](unsigned key, bool down) {
         if (down)
@@ -60,7 +63,7 @@ void TfrmMain::HostPlayerInWindow() {
         else
             Interception().Keys().Release(key);
     };
-    callbacks.keyboardInteraction = [this] { return preferences_->Values().KeyboardInteraction != 0; };
+    callbacks.keyboardInteraction = [this] { return InputConditions().keyboardInteraction; };
     callbacks.leftButtonDown = [this] { states_->StartClickDrag(::GetCapture() != nullptr); };
     callbacks.baseProcedure = [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return BaseProcedure(message, wParam, lParam);
@@ -163,7 +166,9 @@ PlayerInputConditions TfrmMain::InputConditions() const {
     PlayerInputConditions conditions;
     conditions.customCursor = static_cast<bool>(customCursor_);
     conditions.mouseInteraction = preferences_->Values().MouseInteraction != 0;
-    conditions.keyboardInteraction = preferences_->Values().KeyboardInteraction != 0;
+    // The keys the engine sends itself for the movie's notifications reach the player whatever the
+    // keyboard preference says.
+    conditions.keyboardInteraction = preferences_->Values().KeyboardInteraction != 0 || EngineKeyBeingSent();
     conditions.messageOption = settings_.MessageOption() != 0;
     // The engine has no controls of its own over the player yet.
     conditions.engineControlUnderPointer = false;

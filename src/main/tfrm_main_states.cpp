@@ -63,6 +63,15 @@ WindowStates::Parts TfrmMain::WindowStateParts() {
         renderer_->RequestMove(target);
         return true;
     };
+    parts.dragTick = [this](Point step) { movement_->DragStep(step.x, step.y); };
+    parts.dragMoved = [this] { notifications_->Notices().DragStep(); };
+    parts.dragEnded = [this] {
+        notifications_->Notices().DragEnded();
+        movement_->DragEnded();
+    };
+    parts.dockChange = [this](std::int32_t edge, const std::function<void()>& change) {
+        notifications_->Notices().Dock(edge, change);
+    };
     parts.restoreApplication = [this] { tray_->RestoreApplication(); };
     parts.customCursor = [this] { return customCursor_.Get(); };
     parts.ensureWindowTimer = [this] {
@@ -90,6 +99,7 @@ MessageChannel::Actions TfrmMain::ChannelActions() {
     actions.closing = [this] { return closing_; };
     actions.fullScreen = [this](bool on) { states_->SetFullScreen(on); };
     actions.appBarNotification = [this](WPARAM code) { states_->AppBarNotification(code); };
+    actions.resendEngineKey = [this](WPARAM key, LPARAM) { notifications_->RepeatEngineKey(key); };
     return actions;
 }
 

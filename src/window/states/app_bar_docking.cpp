@@ -3,8 +3,6 @@
 #include "window/states/dock_edge.h"
 #include "window/states/sizing_rules.h"
 
-#include <string>
-
 namespace vt {
 namespace {
 
@@ -51,32 +49,30 @@ Rect AppBarDocking::Area() {
 void AppBarDocking::SetEdge(std::int32_t edge) {
     if (!setUp_ || settingEdge_ || edge < kEdgeLeft || edge > kEdgeFloating) return;
     const FlagScope guard(settingEdge_);
-    const bool shell = window_.ShellInUse();
-    const bool announce = edge != edgeInUse_ && !window_.Destroying();
-    const std::int32_t key = announce ? window_.DockNotificationKey() : 0;
-    if (announce) {
-        const std::string name = window_.DockNotificationVar();
-        if (!name.empty()) window_.SetMovieVariable(name, std::to_string(edge));
-        if (key != 0) window_.SendKey(key, true);
-    }
-    // A bar that left the shell, or never reached it while the window stayed on top, registers again
-    // before it takes a place.
-    if (shell && edge != kEdgeNone && !registered_) Register();
-    if (edge == kEdgeNone) {
-        if (shell) shell_.Remove();
-        registered_ = false;
-    } else if (edge == kEdgeFloating) {
-        if (shell) shell_.SetPos(kEdgeFloating, floating_);
-    } else {
-        if (shell) shell_.SetPos(kEdgeFloating, window_.Bounds());
-        Rect place = DockProposal(Area(), window_.Screen(), edgeInUse_);
-        if (shell) place = shell_.QueryPos(edge, place);
-        place = DockThickness(place, edge, docked_);
-        if (shell) place = shell_.SetPos(edge, place);
-        window_.SetBounds(place);
-    }
-    edgeInUse_ = edge;
-    if (key != 0) window_.SendKey(key, false);
+    const auto change = [this, edge] {
+        const bool shell = window_.ShellInUse();
+        // A bar that left the shell, or never reached it while the window stayed on top, registers
+        // again before it takes a place.
+        if (shell && edge != kEdgeNone && !registered_) Register();
+        if (edge == kEdgeNone) {
+            if (shell) shell_.Remove();
+            registered_ = false;
+        } else if (edge == kEdgeFloating) {
+            if (shell) shell_.SetPos(kEdgeFloating, floating_);
+        } else {
+            if (shell) shell_.SetPos(kEdgeFloating, window_.Bounds());
+            Rect place = DockProposal(Area(), window_.Screen(), edgeInUse_);
+            if (shell) place = shell_.QueryPos(edge, place);
+            place = DockThickness(place, edge, docked_);
+            if (shell) place = shell_.SetPos(edge, place);
+            window_.SetBounds(place);
+        }
+        edgeInUse_ = edge;
+    };
+    if (edge != edgeInUse_ && !window_.Destroying())
+        window_.AnnounceEdge(edge, change);
+    else
+        change();
 }
 
 void AppBarDocking::OnEnterSizeMove() {

@@ -4,8 +4,8 @@
 #include "config/placement.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <string>
 
 namespace vt {
 
@@ -35,12 +35,8 @@ public:
     // allow both (`AppBarWhenOnTop` 0); it then docks within the whole screen.
     virtual bool ShellInUse() = 0;
     virtual bool Destroying() = 0;
-    // The movie's dock notifications: a key sent down before an edge change and up after it, and a
-    // variable told the new edge. An empty name or key 0 is not used.
-    virtual std::string DockNotificationVar() = 0;
-    virtual std::int32_t DockNotificationKey() = 0;
-    virtual void SendKey(std::int32_t key, bool down) = 0;
-    virtual void SetMovieVariable(const std::string& name, const std::string& value) = 0;
+    // The movie's dock notification around an edge change: it announces edge and runs change.
+    virtual void AnnounceEdge(std::int32_t edge, const std::function<void()>& change) = 0;
 };
 
 // The main window as a desktop application bar: the edge it is wanted at and the edge it uses, the

@@ -51,6 +51,8 @@ DragStep ClickDrag::Tick(const DragTick& tick) {
     }
     const Point target{static_cast<std::int32_t>(start_.x + dx), static_cast<std::int32_t>(start_.y + dy)};
     lastStep_ = {target.x - window.left, target.y - window.top};
+    step.moving = true;
+    step.lastStep = lastStep_;
     if (!(target == Point{window.left, window.top})) step.moveTo = target;
     return step;
 }

@@ -42,6 +42,8 @@ struct DragStep {
     // The button was released: the drag is over (announce it to the movie; in the throwing mode
     // lastStep becomes the throw).
     bool ended = false;
+    // The drag moves the window; lastStep is this tick's displacement (none while the pointer rests).
+    bool moving = false;
     Point lastStep;
     // A docked window picked up: it takes its floating rectangle first.
     std::optional<Rect> takeFloating;

@@ -2,7 +2,6 @@
 
 #include "commands/channel/private_messages.h"
 #include "win32/rect.h"
-#include "win32/text.h"
 #include "window/states/dock_edge.h"
 #include "window/states/sizing_rules.h"
 #include "window/states/window_frame_win.h"
@@ -411,30 +410,28 @@ void WindowStates::WindowTimerTick() {
     const DragStep step = drag_.Tick(tick);
     if (step.ended) {
         EndDrag(false);
-        if (parts_.dragEnded) parts_.dragEnded(step.lastStep);
         return;
     }
     if (step.takeFloating) SetBounds(*step.takeFloating);
+    if (step.moving && parts_.dragTick) parts_.dragTick(step.lastStep);
     if (step.moveTo) {
         if (!parts_.moveWithFrame || !parts_.moveWithFrame(*step.moveTo))
             ::SetWindowPos(window_, nullptr, step.moveTo->x, step.moveTo->y, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (!commands_.DragNotificationVar.empty()) SetMovieVariable(commands_.DragNotificationVar, "1");
-        if (commands_.DragNotificationKey != 0) SendKey(commands_.DragNotificationKey, true);
+        if (parts_.dragMoved) parts_.dragMoved();
     }
 }
 
-// The end of a drag the movie heard of: its variable goes to "0" and its key up. A drag cancelled
-// (the mouse lost, the application switched) is announced too, so the movie does not wait for a
-// release that will never reach the drag.
+// The end of a drag is announced to the movie. A drag cancelled while it moved the window (the mouse
+// lost, the application switched) is announced too, so the movie does not wait for a release that
+// will never reach the drag.
 void WindowStates::EndDrag(bool cancel) {
     if (cancel) {
         const bool moving = drag_.Moving();
         drag_.Cancel();
         if (!moving) return;
     }
-    if (!commands_.DragNotificationVar.empty()) SetMovieVariable(commands_.DragNotificationVar, "0");
-    if (commands_.DragNotificationKey != 0) SendKey(commands_.DragNotificationKey, false);
+    if (parts_.dragEnded) parts_.dragEnded();
 }
 
 void WindowStates::PositionChanging(WINDOWPOS& position) const {
@@ -530,18 +527,11 @@ bool WindowStates::Destroying() {
     return parts_.destroying && parts_.destroying();
 }
 
-// The movie hears the key as the user's, so keyboard input reaches it while the key goes.
-void WindowStates::SendKey(std::int32_t key, bool down) {
-    UserPreferences& values = preferences_.Values();
-    const std::int32_t kept = values.KeyboardInteraction;
-    values.KeyboardInteraction = 1;
-    const LPARAM repeatAndTransition = down ? 1 : static_cast<LPARAM>(0xC0000001u);
-    ::SendMessageW(window_, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(key), repeatAndTransition);
-    values.KeyboardInteraction = kept;
-}
-
-void WindowStates::SetMovieVariable(const std::string& name, const std::string& value) {
-    if (player_) player_->SetVariable(win32::AnsiToWide(name), win32::AnsiToWide(value));
+void WindowStates::AnnounceEdge(std::int32_t edge, const std::function<void()>& change) {
+    if (parts_.dockChange)
+        parts_.dockChange(edge, change);
+    else
+        change();
 }
 
 } // namespace vt

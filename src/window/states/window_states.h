@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <windows.h>
 
 namespace vt {
@@ -65,8 +64,14 @@ public:
         std::function<Size()> movieSize;
         // A drag's move through the painter of a shaped window: false when the window moves plainly.
         std::function<bool(Point target)> moveWithFrame;
-        // A drag ended; its last step may become a throw.
-        std::function<void(Point lastStep)> dragEnded;
+        // A drag: each tick that it moves the window, with the displacement (none while the pointer
+        // rests); each move, for the movie's notice; its end (the notice, and a throw in the
+        // throwing mode).
+        std::function<void(Point step)> dragTick;
+        std::function<void()> dragMoved;
+        std::function<void()> dragEnded;
+        // The movie's notice around a change of the docking edge.
+        std::function<void(std::int32_t edge, const std::function<void()>& change)> dockChange;
         // The minimized application brought back (the tray's way, with its taskbar button).
         std::function<void()> restoreApplication;
         // The session's own cursor, when there is one.
@@ -124,7 +129,7 @@ public:
     void StartClickDrag(bool mouseWasCaptured);
 
     // The 40 ms window timer's shares: before the movement step the pointer refresh of full screen,
-    // after it the drag.
+    // after it the drag. The drag's last step, and whether it ended, are for the throwing mode.
     void FullScreenPointerTick();
     void WindowTimerTick();
     // A drag is moving the window (the movement modes pause meanwhile).
@@ -159,10 +164,7 @@ private:
     Size AllMonitors() override;
     bool ShellInUse() override;
     bool Destroying() override;
-    std::string DockNotificationVar() override { return commands_.DockNotificationVar; }
-    std::int32_t DockNotificationKey() override { return commands_.DockNotificationKey; }
-    void SendKey(std::int32_t key, bool down) override;
-    void SetMovieVariable(const std::string& name, const std::string& value) override;
+    void AnnounceEdge(std::int32_t edge, const std::function<void()>& change) override;
 
     LRESULT OnSizing(WPARAM edge, LPARAM rect);
     bool OnGetMinMaxInfo(LPARAM info);

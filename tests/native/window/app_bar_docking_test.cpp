@@ -24,8 +24,6 @@ public:
     Rect screen{0, 0, 1920, 1080};
     bool shellInUse = true;
     bool destroying = false;
-    std::string var = "dock";
-    std::int32_t key = 0;
     std::function<void()> onSetBounds;
 
     void Register() override { calls.push_back("register"); }
@@ -52,13 +50,10 @@ public:
     Size AllMonitors() override { return {1920, 1080}; }
     bool ShellInUse() override { return shellInUse; }
     bool Destroying() override { return destroying; }
-    std::string DockNotificationVar() override { return var; }
-    std::int32_t DockNotificationKey() override { return key; }
-    void SendKey(std::int32_t k, bool down) override {
-        calls.push_back((down ? "keydown " : "keyup ") + std::to_string(k));
-    }
-    void SetMovieVariable(const std::string& name, const std::string& value) override {
-        calls.push_back("var " + name + "=" + value);
+    void AnnounceEdge(std::int32_t edge, const std::function<void()>& change) override {
+        calls.push_back("announce " + std::to_string(edge));
+        change();
+        calls.push_back("announced");
     }
 };
 
@@ -96,10 +91,9 @@ TEST_F(AppBarDockingTest, SetUpRegistersFloatingWanted) {
 
 TEST_F(AppBarDockingTest, DockingAtTheTopTellsTheShellAndTheMovie) {
     SetUpTopAndFloating();
-    r.key = 77;
     docking.SetEdge(kEdgeTop);
-    EXPECT_EQ(r.calls, (Calls{"var dock=1", "keydown 77", "setpos 5 500,300,800,500", "query 1 0,0,1920,1040",
-                              "setpos 1 0,0,1920,100", "bounds 0,0,1920,100", "keyup 77"}));
+    EXPECT_EQ(r.calls, (Calls{"announce 1", "setpos 5 500,300,800,500", "query 1 0,0,1920,1040",
+                              "setpos 1 0,0,1920,100", "bounds 0,0,1920,100", "announced"}));
     EXPECT_EQ(docking.EdgeInUse(), kEdgeTop);
     EXPECT_EQ(docking.DockedEdge(), kEdgeTop);
 
@@ -128,7 +122,7 @@ TEST_F(AppBarDockingTest, MoveEndsDockedWithinTwentyPixelsAndFloatsAtTwentyFive)
     docking.EndOfMove(true);
     EXPECT_EQ(docking.EdgeInUse(), kEdgeFloating);
     EXPECT_EQ(docking.Floating(), (Rect{850, 25, 1150, 225}));
-    EXPECT_EQ(r.calls, (Calls{"var dock=5", "setpos 5 850,25,1150,225"}));
+    EXPECT_EQ(r.calls, (Calls{"announce 5", "setpos 5 850,25,1150,225", "announced"}));
 }
 
 TEST_F(AppBarDockingTest, FloatingBarOnlyMovesItsFloatingRectangle) {
@@ -155,18 +149,20 @@ TEST_F(AppBarDockingTest, WithoutTheShellTheWholeScreenIsTheArea) {
     docking.SetUp({.bottom = true}, 50);
     docking.SetEdge(kEdgeBottom);
     docking.SetEdge(kEdgeNone);
-    EXPECT_EQ(r.calls, (Calls{"var dock=3", "bounds 0,1030,1920,1080", "var dock=4"}));
+    EXPECT_EQ(r.calls,
+              (Calls{"announce 3", "bounds 0,1030,1920,1080", "announced", "announce 4", "announced"}));
 }
 
 TEST_F(AppBarDockingTest, AShellLeftRegistersAgainBeforeTakingAPlace) {
     r.shellInUse = false;
     docking.SetUp({.top = true}, 100);
     r.shellInUse = true;
-    r.var.clear();
     docking.SetEdge(kEdgeFloating);
     docking.SetEdge(kEdgeNone);
     docking.SetEdge(kEdgeFloating);
-    EXPECT_EQ(r.calls, (Calls{"register", "setpos 5 0,0,0,0", "remove", "register", "setpos 5 0,0,0,0"}));
+    EXPECT_EQ(r.calls,
+              (Calls{"announce 5", "register", "setpos 5 0,0,0,0", "announced", "announce 4", "remove",
+                     "announced", "announce 5", "register", "setpos 5 0,0,0,0", "announced"}));
 }
 
 TEST_F(AppBarDockingTest, ShellNotificationsWaitForDrags) {
@@ -204,7 +200,6 @@ TEST_F(AppBarDockingTest, SettingAnEdgeIsNotReentered) {
 
 TEST_F(AppBarDockingTest, RemovedQuietlyWhenTheWindowGoes) {
     SetUpTopAndFloating();
-    r.key = 9;
     docking.SetEdge(kEdgeTop);
     r.calls.clear();
     r.destroying = true;

@@ -56,6 +56,12 @@ TEST(ClickDrag, MovesOnlyPastTheThreshold) {
         const DragStep step = drag.Tick({.buttonDown = true, .cursor = t.cursor, .window = window});
         EXPECT_FALSE(step.ended);
         EXPECT_EQ(step.moveTo, t.moveTo);
+        EXPECT_EQ(step.moving, drag.Moving());
+        if (step.moving) {
+            const Point expected =
+                step.moveTo ? Point{step.moveTo->x - window.left, step.moveTo->y - window.top} : Point{};
+            EXPECT_EQ(step.lastStep, expected);
+        }
         if (step.moveTo)
             window = OffsetRect(window, step.moveTo->x - window.left, step.moveTo->y - window.top);
     }

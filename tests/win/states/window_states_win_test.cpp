@@ -177,10 +177,7 @@ public:
     }
     bool ShellInUse() override { return true; }
     bool Destroying() override { return false; }
-    std::string DockNotificationVar() override { return {}; }
-    std::int32_t DockNotificationKey() override { return 0; }
-    void SendKey(std::int32_t, bool) override {}
-    void SetMovieVariable(const std::string&, const std::string&) override {}
+    void AnnounceEdge(std::int32_t, const std::function<void()>& change) override { change(); }
 
 private:
     HWND window_;
