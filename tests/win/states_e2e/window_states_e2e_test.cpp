@@ -272,6 +272,9 @@ TEST(WindowStatesE2E, DisplayModeIsAskedWithItsRetriesAndGivenBack) {
         SCOPED_TRACE(c.name);
         PackRequest request = Request("Display");
         request.settings.SetByName("FullScreenMode", c.fullScreenMode);
+        // An opaque player: a shaped window in full screen covers its monitor with each frame, and
+        // the display double leaves the monitor as it was.
+        request.settings.SetByName("OpaquePlayer", 1);
         Projector projector(request, UniqueExeName(L"vtstate-mode"));
         const DisplayDouble display(projector);
         Engine engine("Display", display.Options(projector, c.modes));
