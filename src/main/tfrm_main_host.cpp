@@ -1,6 +1,7 @@
 // The main window's side of hosting the player: the container and the input it forwards, the stage
 // colours, the hand-over to windowless drawing, the painting of each frame and the mirror windows.
 
+#include "base/flag_scope.h"
 #include "commands/notify/engine_key.h"
 #include "engine/engine_globals.h"
 #include "main/tfrm_main.h"
@@ -12,18 +13,6 @@
 #include "window/states/dock_edge.h"
 
 namespace vt {
-namespace {
-
-// Clears a flag when the scope that set it ends, however it ends.
-struct FlagScope {
-    bool& flag;
-    explicit FlagScope(bool& f) : flag(f) { flag = true; }
-    ~FlagScope() { flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-};
-
-} // namespace
 
 // The application window's menu filter while a frame is painted. The engine's framework has no
 // application window apart from the main window. Not built yet.

@@ -1,5 +1,6 @@
 #include "commands/channel/message_channel.h"
 
+#include "base/flag_scope.h"
 #include "commands/channel/channel_win.h"
 #include "commands/channel/key_message_rule.h"
 #include "commands/channel/private_messages.h"
@@ -17,18 +18,6 @@ template <class Action, class... Args> void Run(const Action& action, Args&&... 
     } catch (...) {
     }
 }
-
-// Clears a flag when the scope that set it ends, however it ends.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 

@@ -1,22 +1,11 @@
 #include "window/states/app_bar_docking.h"
 
+#include "base/flag_scope.h"
 #include "window/states/dock_edge.h"
 #include "window/states/sizing_rules.h"
 
 namespace vt {
 namespace {
-
-// Clears a flag when the scope that set it ends, however it ends.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 constexpr std::uintptr_t kShellPositionChanged = 1;
 

@@ -1,5 +1,6 @@
 #include "window/states/window_states.h"
 
+#include "base/flag_scope.h"
 #include "commands/channel/private_messages.h"
 #include "win32/rect.h"
 #include "window/states/dock_edge.h"
@@ -12,18 +13,6 @@
 
 namespace vt {
 namespace {
-
-// Sets a flag for the life of the scope, however it ends.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 bool KeyDown(int key) {
     return (::GetKeyState(key) & 0x8000) != 0;
