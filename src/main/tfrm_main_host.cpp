@@ -45,14 +45,14 @@ void TfrmMain::HostPlayerInWindow() {
     callbacks.sizeNotification = [this](Size twips, const std::function<void()>& resize) {
         notifications_->NotifyMovieOfSize(twips, resize);
     };
-    callbacks.inputConditions = [this](std::optional<Point>) { return InputConditions(); };
+    callbacks.inputConditions = [this](std::optional<Point> pointer) { return InputConditions(pointer); };
     callbacks.keyChanged = [](unsigned key, bool down) {
         if (down)
             Interception().Keys().Press(key);
         else
             Interception().Keys().Release(key);
     };
-    callbacks.keyboardInteraction = [this] { return InputConditions().keyboardInteraction; };
+    callbacks.keyboardInteraction = [this] { return InputConditions(std::nullopt).keyboardInteraction; };
     callbacks.leftButtonDown = [this] { states_->StartClickDrag(::GetCapture() != nullptr); };
     callbacks.baseProcedure = [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return BaseProcedure(message, wParam, lParam);
@@ -64,7 +64,7 @@ void TfrmMain::HostPlayerInWindow() {
 
     PlayerRenderer::Callbacks paint;
     paint.boundsFunction = [this] { return RunFullScreenBoundsFunction(); };
-    paint.paintControls = [](HDC) {};
+    paint.paintControls = [this](HDC dc) { caption_->PaintControls(dc); };
     paint.framePainting = [this](bool painting) { FramePainting = painting; };
     paint.lockSize = [this] {
         if (host_) host_->SetSizeLocked(true);
@@ -151,7 +151,7 @@ Rect TfrmMain::ContentArea() const {
     return skin_->InnerRect();
 }
 
-PlayerInputConditions TfrmMain::InputConditions() const {
+PlayerInputConditions TfrmMain::InputConditions(std::optional<Point> pointer) const {
     PlayerInputConditions conditions;
     conditions.customCursor = static_cast<bool>(customCursor_);
     conditions.mouseInteraction = preferences_->Values().MouseInteraction != 0;
@@ -159,8 +159,8 @@ PlayerInputConditions TfrmMain::InputConditions() const {
     // keyboard preference says.
     conditions.keyboardInteraction = preferences_->Values().KeyboardInteraction != 0 || EngineKeyBeingSent();
     conditions.messageOption = settings_.MessageOption() != 0;
-    // The engine has no controls of its own over the player yet.
-    conditions.engineControlUnderPointer = false;
+    conditions.engineControlUnderPointer = pointer && caption_->ControlUnder(*pointer);
+    conditions.engineControlCaptured = caption_->HoldsMouse();
     conditions.fullScreen = states_->IsFullScreen();
     conditions.opaquePlayer = OpaqueWay();
     RECT window{};

@@ -26,6 +26,8 @@ WindowStates::Parts TfrmMain::WindowStateParts() {
         return win32::FromRECT(MonitorRect);
     };
     parts.borderActive = [this] { return skin_->Active(); };
+    parts.setBorderActive = [this](bool active) { skin_->SetActive(active); };
+    parts.showCaptionItems = [this](bool show) { caption_->SetShown(show); };
     parts.borderInner = [this] { return skin_->InnerRect(); };
     parts.fitPlayer = [this](Size size) {
         if (host_) host_->SizePlayer(size.width, size.height, true);
@@ -99,7 +101,6 @@ MessageChannel::Actions TfrmMain::ChannelActions() {
     actions.closing = [this] { return closing_; };
     actions.fullScreen = [this](bool on) { states_->SetFullScreen(on); };
     actions.appBarNotification = [this](WPARAM code) { states_->AppBarNotification(code); };
-    actions.resendEngineKey = [this](WPARAM key, LPARAM) { notifications_->RepeatEngineKey(key); };
     return actions;
 }
 

@@ -57,9 +57,6 @@ bool MessageChannel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         // The engine paints every pixel of the window itself.
         result = 1;
         return true;
-    case WM_NCMOUSEMOVE:
-        Run(actions_.endCaptionHover);
-        return false;
     case WM_NCRBUTTONUP:
         if (!actions_.popupMenu) return false;
         Run(actions_.popupMenu, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -85,9 +82,6 @@ bool MessageChannel::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lP
     case private_message::kAppBar:
         Run(actions_.appBarNotification, wParam);
         return true;
-    case private_message::kMaximizeButtonUp:
-        Run(actions_.maximizeButtonUp, wParam);
-        return true;
     case private_message::kFocusPlayer:
         // The windowless player has the focus while the window has it.
         if (::GetForegroundWindow() == window_ && ::GetFocus() != window_) ::SetFocus(window_);
@@ -111,13 +105,7 @@ bool MessageChannel::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lP
         ::ShowWindow(window_, SW_RESTORE);
         ::SetForegroundWindow(window_);
         return true;
-    case private_message::kAfterShow:
-        Run(actions_.afterShow);
-        return true;
     case private_message::kNoAction:
-        return true;
-    case private_message::kResendEngineKey:
-        Run(actions_.resendEngineKey, wParam, lParam);
         return true;
     default:
         return false;

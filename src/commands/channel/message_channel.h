@@ -13,7 +13,8 @@ namespace vt {
 // The main window's message vocabulary: the registered query message, files delivered with
 // WM_COPYDATA, the internal command numbers of its menus (WM_COMMAND with lParam 0), the private
 // messages, the menu state and the two keyboard rules. Each message reaches its action through
-// Actions; an action left empty makes its message do nothing.
+// Actions; an action left empty makes its message do nothing. The private messages of the caption
+// (+101), the plug-ins (+125) and the engine keys (+127) are answered by those parts themselves.
 class MessageChannel {
 public:
     struct Actions {
@@ -35,16 +36,9 @@ public:
         // The shell's notifications of the application bar, and the tray icon's.
         std::function<void(WPARAM code)> appBarNotification;
         std::function<void(WPARAM wParam, LPARAM lParam)> trayNotification;
-        // The maximize caption button lets go of its pressed look.
-        std::function<void(WPARAM command)> maximizeButtonUp;
         // One step of the media player's loop.
         std::function<void()> mediaLoopStep;
-        // Every plug-in's "AfterShow".
-        std::function<void()> afterShow;
-        // The key of an engine key being sent, sent again as a press.
-        std::function<void(WPARAM key, LPARAM lParam)> resendEngineKey;
-        // The pointer left a caption-bar control; the context menu at a screen point.
-        std::function<void()> endCaptionHover;
+        // The context menu at a screen point.
         std::function<void(POINT screen)> popupMenu;
     };
 

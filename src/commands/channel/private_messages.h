@@ -5,7 +5,8 @@
 namespace vt {
 
 // The main window's private messages (WM_USER + n). The player host's own (+1, +2, +124) are
-// declared beside the code that posts them.
+// declared beside the code that posts them, and the caption's (+101), the plug-ins' (+125) and the
+// engine keys' (+127) beside the code that answers them.
 namespace private_message {
 constexpr std::uint32_t kUser = 0x0400;
 // wParam 0, while the window is not closing: close it (WM_CLOSE, sent).
@@ -15,8 +16,6 @@ constexpr std::uint32_t kTrayIcon = kUser + 30;
 constexpr std::uint32_t kMainWindowHandle = kUser + 35;
 // The shell's application-bar notifications.
 constexpr std::uint32_t kAppBar = kUser + 100;
-// Lets go of the pressed look of the maximize caption button.
-constexpr std::uint32_t kMaximizeButtonUp = kUser + 101;
 // Gives the keyboard focus back to the player.
 constexpr std::uint32_t kFocusPlayer = kUser + 118;
 // Answered 1: the engine is alive.
@@ -28,11 +27,7 @@ constexpr std::uint32_t kMediaLoop = kUser + 121;
 constexpr std::uint32_t kEmptyClipboard = kUser + 122;
 // Shows the window restored and brings it to the foreground.
 constexpr std::uint32_t kRestoreForeground = kUser + 123;
-// Calls every plug-in's "AfterShow"; posted once, at the first paint of the ready window.
-constexpr std::uint32_t kAfterShow = kUser + 125;
 constexpr std::uint32_t kNoAction = kUser + 126;
-// While an engine key is being sent, sends the key in wParam again as a press.
-constexpr std::uint32_t kResendEngineKey = kUser + 127;
 } // namespace private_message
 
 } // namespace vt

@@ -3,6 +3,7 @@
 #include "base/flag_scope.h"
 #include "commands/channel/private_messages.h"
 #include "win32/rect.h"
+#include "window/caption/caption_buttons.h"
 #include "window/states/dock_edge.h"
 #include "window/states/sizing_rules.h"
 #include "window/states/window_frame_win.h"
@@ -103,11 +104,11 @@ void WindowStates::Maximize() {
         break;
     case MaximizeAction::PostRestore:
         ::PostMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
-        ::PostMessageW(window_, private_message::kMaximizeButtonUp, SC_RESTORE, 0);
+        ::PostMessageW(window_, CaptionButtons::kMaximizeButtonUpMessage, SC_RESTORE, 0);
         break;
     case MaximizeAction::PostMaximize:
         ::PostMessageW(window_, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-        ::PostMessageW(window_, private_message::kMaximizeButtonUp, SC_MAXIMIZE, 0);
+        ::PostMessageW(window_, CaptionButtons::kMaximizeButtonUpMessage, SC_MAXIMIZE, 0);
         break;
     case MaximizeAction::Nothing:
         break;
