@@ -659,13 +659,16 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return true;
     }
     const bool mouseWasCaptured = ::GetCapture() != nullptr;
-    const bool handled = HandleHostMessage(message, wParam, lParam, result);
+    bool handled = HandleHostMessage(message, wParam, lParam, result);
+    if (!handled) {
+        if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
+        handled = ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
+                  Form::HandleMessage(message, wParam, lParam, result);
+    }
+    // A left press may start dragging the window once the player and the window's controls have had it.
     if (states_ && (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP))
-        states_->MouseButtonHandled(message, mouseWasCaptured);
-    if (handled) return true;
-    if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
-    return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
-           Form::HandleMessage(message, wParam, lParam, result);
+        states_->MouseButtonHandled(message, lParam, mouseWasCaptured);
+    return handled;
 }
 
 LRESULT TfrmMain::OnClose(UINT, WPARAM, LPARAM) {

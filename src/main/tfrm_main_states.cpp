@@ -75,6 +75,7 @@ WindowStates::Parts TfrmMain::WindowStateParts() {
         notifications_->Notices().Dock(edge, change);
     };
     parts.restoreApplication = [this] { tray_->RestoreApplication(); };
+    parts.controlAt = [this](Point client) { return caption_->ControlUnder(client); };
     parts.customCursor = [this] { return customCursor_.Get(); };
     parts.ensureWindowTimer = [this] {
         if (windowTimer_ && !windowTimer_->Running()) windowTimer_->Start(kWindowTimerPeriod);

@@ -337,9 +337,9 @@ void WindowStates::PostCloseUnlessClosing() {
     if (!Closing()) ::PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
-void WindowStates::MouseButtonHandled(UINT message, bool mouseWasCaptured) {
+void WindowStates::MouseButtonHandled(UINT message, LPARAM lParam, bool mouseWasCaptured) {
     if (message == WM_LBUTTONDOWN) {
-        StartClickDrag(mouseWasCaptured);
+        StartClickDrag(mouseWasCaptured, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     } else if (message == WM_LBUTTONUP) {
         const bool armed = drag_.Armed();
         ::ReleaseCapture();
@@ -347,7 +347,7 @@ void WindowStates::MouseButtonHandled(UINT message, bool mouseWasCaptured) {
     }
 }
 
-void WindowStates::StartClickDrag(bool mouseWasCaptured) {
+void WindowStates::StartClickDrag(bool mouseWasCaptured, std::optional<Point> press) {
     POINT cursor{};
     ::GetCursorPos(&cursor);
     DragStartConditions c;
@@ -359,8 +359,10 @@ void WindowStates::StartClickDrag(bool mouseWasCaptured) {
     c.mouseCaptured = mouseWasCaptured;
     POINT client = cursor;
     ::ScreenToClient(window_, &client);
+    if (press) client = {press->x, press->y};
     const HWND under = ::ChildWindowFromPointEx(window_, client, CWP_SKIPDISABLED | CWP_SKIPINVISIBLE);
-    c.overOwnControl = under && under != window_;
+    c.overOwnControl =
+        (under && under != window_) || (parts_.controlAt && parts_.controlAt({client.x, client.y}));
     CURSORINFO shown{};
     shown.cbSize = sizeof shown;
     if (::GetCursorInfo(&shown)) {

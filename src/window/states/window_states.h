@@ -74,6 +74,8 @@ public:
         std::function<void(std::int32_t edge, const std::function<void()>& change)> dockChange;
         // The minimized application brought back (the tray's way, with its taskbar button).
         std::function<void()> restoreApplication;
+        // Whether an enabled control of the engine's (a caption button, the label) lies at a client point.
+        std::function<bool(Point client)> controlAt;
         // The session's own cursor, when there is one.
         std::function<HCURSOR()> customCursor;
         // The 40 ms window timer runs.
@@ -121,12 +123,14 @@ public:
     // The window's messages of these states, before the player sees them: true, with result set, when
     // handled here.
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    // A left button press or release, after its normal handling (the player's). mouseWasCaptured tells
-    // whether a window held the mouse when the press came, before the player took it.
-    void MouseButtonHandled(UINT message, bool mouseWasCaptured);
+    // A left button press or release (lParam the message's client position), after its normal
+    // handling (the player's, the window's controls'). mouseWasCaptured tells whether a window held
+    // the mouse when the press came, before the player took it.
+    void MouseButtonHandled(UINT message, LPARAM lParam, bool mouseWasCaptured);
     // A left press on the window (or on the player's own window) starts dragging the window when the
-    // movie allows it.
-    void StartClickDrag(bool mouseWasCaptured);
+    // movie allows it and no control of the engine's lies at the press (client coordinates; the
+    // pointer's position when not given).
+    void StartClickDrag(bool mouseWasCaptured, std::optional<Point> press = std::nullopt);
 
     // The 40 ms window timer's shares: before the movement step the pointer refresh of full screen,
     // after it the drag. The drag's last step, and whether it ended, are for the throwing mode.
