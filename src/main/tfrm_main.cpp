@@ -607,7 +607,7 @@ void TfrmMain::FormDestroy() {
     if (plugins_) plugins_->UnloadPlugins();
     if (AbortRun || !states_) return;
 
-    states_->ReleaseDisplayMode();
+    states_->WindowGoing();
     if (settings_.BlockTaskSwitch() == 1) hookBridge_->RemoveTaskSwitchHook();
     tray_->StopMedia();
     ClearMutedMark();

@@ -45,9 +45,7 @@ WindowStates::WindowStates(HWND window, const EngineSettings& settings, CommandS
       shell_(window, private_message::kAppBar) {}
 
 WindowStates::~WindowStates() {
-    // The window goes: the bar leaves the shell, the display is given back.
-    docking_.Remove();
-    ReleaseDisplayMode();
+    WindowGoing();
 }
 
 void WindowStates::SetUpDocking() {
@@ -72,11 +70,15 @@ void WindowStates::SetFullScreen(bool on) {
     }
 }
 
-void WindowStates::ReleaseDisplayMode() {
+void WindowStates::WindowGoing() {
+    docking_.Remove();
     full_.ReleaseDisplay();
 }
 
+// The window's own topmost state is the current one: the player-behaviour command moves the window in
+// and out of the topmost band by itself.
 void WindowStates::SetStayOnTop(bool on) {
+    stayOnTop_ = (::GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     if (on == stayOnTop_) return;
     if (::SetWindowPos(window_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE))

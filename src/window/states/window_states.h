@@ -99,8 +99,9 @@ public:
     bool IsFullScreen() const { return full_.Active(); }
     void SetFullScreen(bool on);
     void LeaveFullScreen() { SetFullScreen(false); }
-    // The display mode of full screen is given back and the display object released (the window goes).
-    void ReleaseDisplayMode();
+    // The window goes: the application bar leaves the shell, the display mode of full screen is given
+    // back and the display object released.
+    void WindowGoing();
 
     // The stay-on-top setter of the commands and menus: the window goes into or out of the topmost band
     // without being activated, moved or sized; the state is recorded only when the system did it.

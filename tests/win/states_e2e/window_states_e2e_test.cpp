@@ -342,6 +342,33 @@ TEST(WindowStatesE2E, DockingSnapsWithinTwentyPixelsAndFloatsAtTwentyFive) {
               static_cast<DWORD>(work.top + 25));
 }
 
+bool Topmost(HWND window) {
+    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+TEST(WindowStatesE2E, StayOnTopFollowsTheMenuItemAndTheCommands) {
+    Projector projector(Request("On top"), UniqueExeName(L"vtstate-top"));
+    Engine engine(projector, "On top");
+    ASSERT_TRUE(engine.Ready(projector));
+    ASSERT_FALSE(Topmost(engine.window));
+    // The menu item flips the stored preference and applies it.
+    SendMessageW(engine.window, WM_COMMAND, 135, 0);
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), L"AlwaysOnTop"), 1u);
+    EXPECT_TRUE(Topmost(engine.window));
+    SendMessageW(engine.window, WM_COMMAND, 135, 0);
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), L"AlwaysOnTop"), 0u);
+    EXPECT_FALSE(Topmost(engine.window));
+
+    // The player behaviour puts the window on top by itself; the stay-on-top setter still takes it off.
+    EXPECT_EQ(SendMovieCommand(engine.window, 1, "setplayerbehavior", "alwaysontop"), 1);
+    EXPECT_TRUE(WaitUntil([&] { return Topmost(engine.window); }, kEngineTimeout));
+    EXPECT_EQ(SendMovieCommand(engine.window, 2, "fas.win.ontop", "false"), 1);
+    EXPECT_TRUE(WaitUntil([&] { return !Topmost(engine.window); }, kEngineTimeout));
+    EXPECT_EQ(SendMovieCommand(engine.window, 3, "fas.win.ontop", "true"), 1);
+    EXPECT_TRUE(WaitUntil([&] { return Topmost(engine.window); }, kEngineTimeout));
+    EXPECT_EQ(CloseAndWait(engine.process, engine.window), 0u);
+}
+
 // Holds the left button down over a point for as long as it lives.
 class LeftButton {
 public:
