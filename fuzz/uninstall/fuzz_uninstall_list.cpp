@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     for (const vt::UninstallAction& action : vt::UninstallActions(input)) {
         using Kind = vt::UninstallAction::Kind;
-        const bool registry = action.kind == Kind::DeleteRegistryKey || action.kind == Kind::DeleteRegistryValue;
-        if (action.path.size() > size || action.name.size() > size || action.section.size() > size) std::abort();
+        const bool registry =
+            action.kind == Kind::DeleteRegistryKey || action.kind == Kind::DeleteRegistryValue;
+        if (action.path.size() > size || action.name.size() > size || action.section.size() > size)
+            std::abort();
         if (registry && (action.root == vt::UninstallRoot::None || action.keyPath.empty() ||
                          action.keyPath.size() > vt::kUninstallKeyPathLimit ||
                          action.keyPath.find('/') != std::string::npos))

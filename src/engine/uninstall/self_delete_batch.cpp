@@ -27,7 +27,8 @@ std::string SelfDeleteBatchText(std::string_view enginePath, std::string_view ba
 std::string BatchFileName(std::string_view temporaryName) {
     const std::size_t slash = temporaryName.find_last_of("\\/");
     const std::size_t dot = temporaryName.find_last_of('.');
-    const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    const bool hasExtension =
+        dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
     std::string name(hasExtension ? temporaryName.substr(0, dot) : temporaryName);
     return name + ".bat";
 }

@@ -12,9 +12,8 @@ char UpperAscii(char c) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return UpperAscii(x) == UpperAscii(y);
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
 // Lines as a text file holds them: ended by CR LF, LF or CR; a last line without an end counts.
@@ -74,7 +73,7 @@ std::optional<UninstallAction> ActionOfLine(std::string_view line) {
     case 'D':
         return UninstallAction{.kind = UninstallAction::Kind::RemoveFolder, .path = std::string(argument)};
     case 'F':
-        return UninstallAction{.kind = UninstallAction::Kind::DeleteFile, .path = std::string(argument)};
+        return UninstallAction{.kind = UninstallAction::Kind::RemoveFile, .path = std::string(argument)};
     case 'I':
         return IniAction(argument);
     case 'R':
@@ -91,9 +90,12 @@ UninstallRoot UninstallRootFromName(std::string_view name) {
         std::string_view name;
         UninstallRoot root;
     } kRoots[] = {
-        {"HKEY_CURRENT_USER", UninstallRoot::CurrentUser},     {"HKEY_CLASSES_ROOT", UninstallRoot::ClassesRoot},
-        {"HKEY_LOCAL_MACHINE", UninstallRoot::LocalMachine},   {"HKEY_USERS", UninstallRoot::Users},
-        {"HKEY_CURRENT_CONFIG", UninstallRoot::CurrentConfig}, {"HKEY_DYN_DATA", UninstallRoot::DynData},
+        {"HKEY_CURRENT_USER", UninstallRoot::CurrentUser},
+        {"HKEY_CLASSES_ROOT", UninstallRoot::ClassesRoot},
+        {"HKEY_LOCAL_MACHINE", UninstallRoot::LocalMachine},
+        {"HKEY_USERS", UninstallRoot::Users},
+        {"HKEY_CURRENT_CONFIG", UninstallRoot::CurrentConfig},
+        {"HKEY_DYN_DATA", UninstallRoot::DynData},
     };
     for (const auto& entry : kRoots) {
         if (EqualsIgnoringCase(name, entry.name)) return entry.root;
@@ -105,7 +107,8 @@ std::vector<UninstallAction> UninstallActions(std::string_view listText) {
     const std::vector<std::string_view> lines = Lines(listText);
     std::vector<UninstallAction> actions;
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        if (std::optional<UninstallAction> action = ActionOfLine(*line)) actions.push_back(std::move(*action));
+        if (std::optional<UninstallAction> action = ActionOfLine(*line))
+            actions.push_back(std::move(*action));
     }
     return actions;
 }

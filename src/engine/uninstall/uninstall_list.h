@@ -15,8 +15,8 @@ enum class UninstallRoot { None, CurrentUser, ClassesRoot, LocalMachine, Users, 
 UninstallRoot UninstallRootFromName(std::string_view name);
 
 struct UninstallAction {
-    enum class Kind { RemoveFolder, DeleteFile, ClearIniKey, DeleteRegistryValue, DeleteRegistryKey };
-    Kind kind = Kind::DeleteFile;
+    enum class Kind { RemoveFolder, RemoveFile, ClearIniKey, DeleteRegistryValue, DeleteRegistryKey };
+    Kind kind = Kind::RemoveFile;
     std::string path;    // the folder, the file or the ini file
     std::string section; // ini section
     std::string name;    // ini key, or registry value name

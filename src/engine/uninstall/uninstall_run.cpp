@@ -12,7 +12,8 @@ bool IsDeleteExe(const std::string& param) {
     static constexpr std::string_view kDeleteExe = "/DELETEEXE";
     if (param.size() != kDeleteExe.size()) return false;
     for (std::size_t i = 0; i < param.size(); ++i) {
-        const char c = param[i] >= 'a' && param[i] <= 'z' ? static_cast<char>(param[i] - 'a' + 'A') : param[i];
+        const char c =
+            param[i] >= 'a' && param[i] <= 'z' ? static_cast<char>(param[i] - 'a' + 'A') : param[i];
         if (c != kDeleteExe[i]) return false;
     }
     return true;
@@ -40,8 +41,8 @@ std::string UninstallListErrorMessage(const std::string& path) {
 
 int RunUninstall(const UninstallRequest& request, UninstallSystem& system) {
     const std::string key = UninstallTextsKey(UninstallProductName(request.enginePath));
-    const UninstallTexts texts =
-        ReadUninstallTexts([&](std::string_view name) { return system.ReadUserText(key, std::string(name)); });
+    const UninstallTexts texts = ReadUninstallTexts(
+        [&](std::string_view name) { return system.ReadUserText(key, std::string(name)); });
 
     if (!system.Confirm(texts)) return kUninstallDone;
 
@@ -64,9 +65,9 @@ int RunUninstall(const UninstallRequest& request, UninstallSystem& system) {
     const std::string folder = FolderOf(request.enginePath);
     std::optional<std::string> batch;
     if (std::optional<std::string> temporary = system.CreateTemporaryFile(folder, "WSS")) {
-        system.DeleteFile(*temporary);
+        system.RemoveFile(*temporary);
         batch = BatchFileName(*temporary);
-        if (!system.WriteFile(*batch, SelfDeleteBatchText(request.enginePath, *batch))) batch.reset();
+        if (!system.WriteTextFile(*batch, SelfDeleteBatchText(request.enginePath, *batch))) batch.reset();
     }
     if (system.NtFamily()) system.RemoveFolderAtRestart(folder);
 

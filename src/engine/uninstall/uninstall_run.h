@@ -18,7 +18,8 @@ public:
     virtual ~UninstallSystem() = default;
 
     // A text value of the current user's key; nullopt when the key or the value is missing.
-    virtual std::optional<std::string> ReadUserText(const std::string& keyPath, const std::string& valueName) = 0;
+    virtual std::optional<std::string> ReadUserText(const std::string& keyPath,
+                                                    const std::string& valueName) = 0;
     // The confirmation dialog; true when the answer is Yes.
     virtual bool Confirm(const UninstallTexts& texts) = 0;
     virtual void ShowCompletion(const UninstallTexts& texts) = 0;
@@ -32,9 +33,10 @@ public:
     virtual void Carry(const UninstallAction& action) = 0;
 
     // A new empty file with a unique name in folder, or nullopt.
-    virtual std::optional<std::string> CreateTemporaryFile(const std::string& folder, const std::string& prefix) = 0;
-    virtual void DeleteFile(const std::string& path) = 0;
-    virtual bool WriteFile(const std::string& path, const std::string& bytes) = 0;
+    virtual std::optional<std::string> CreateTemporaryFile(const std::string& folder,
+                                                           const std::string& prefix) = 0;
+    virtual void RemoveFile(const std::string& path) = 0;
+    virtual bool WriteTextFile(const std::string& path, const std::string& bytes) = 0;
     // Clears a read-only mark, so a file can be deleted.
     virtual void MakeWritable(const std::string& path) = 0;
     virtual bool NtFamily() = 0;

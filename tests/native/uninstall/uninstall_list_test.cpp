@@ -16,7 +16,7 @@ std::string Describe(const UninstallAction& a) {
     case Kind::RemoveFolder:
         out << "folder " << a.path;
         break;
-    case Kind::DeleteFile:
+    case Kind::RemoveFile:
         out << "file " << a.path;
         break;
     case Kind::ClearIniKey:
@@ -89,8 +89,10 @@ TEST(UninstallList, KeyPathIsCutAt255Characters) {
 }
 
 TEST(UninstallList, LinesAreCarriedOutFromTheLastToTheFirst) {
-    EXPECT_EQ(Actions("D:C:\\P\r\nF:C:\\P\\a.txt\r\n"), (std::vector<std::string>{"file C:\\P\\a.txt", "folder C:\\P"}));
-    EXPECT_EQ(Actions("F:C:\\P\\a.txt\r\nD:C:\\P"), (std::vector<std::string>{"folder C:\\P", "file C:\\P\\a.txt"}));
+    EXPECT_EQ(Actions("D:C:\\P\r\nF:C:\\P\\a.txt\r\n"),
+              (std::vector<std::string>{"file C:\\P\\a.txt", "folder C:\\P"}));
+    EXPECT_EQ(Actions("F:C:\\P\\a.txt\r\nD:C:\\P"),
+              (std::vector<std::string>{"folder C:\\P", "file C:\\P\\a.txt"}));
     // Every kind of line end, and lines that name nothing in between.
     EXPECT_EQ(Actions("F:1\nnothing\rF:2\r\n\r\nF:3\n\nF:4"),
               (std::vector<std::string>{"file 4", "file 3", "file 2", "file 1"}));

@@ -9,7 +9,8 @@ namespace {
 // Records every call in order and answers from its fields.
 class RecordingSystem : public UninstallSystem {
 public:
-    std::optional<std::string> ReadUserText(const std::string& keyPath, const std::string& valueName) override {
+    std::optional<std::string> ReadUserText(const std::string& keyPath,
+                                            const std::string& valueName) override {
         auto found = registry.find(keyPath + "|" + valueName);
         if (found == registry.end()) return std::nullopt;
         return found->second;
@@ -23,26 +24,33 @@ public:
         calls.push_back("completion " + texts.successTitle + "/" + texts.successOk + "/" + texts.successInfo);
     }
     void ShowError(const std::string& message) override { calls.push_back("error " + message); }
-    void CloseHandleNumber(std::uint32_t handle) override { calls.push_back("close " + std::to_string(handle)); }
+    void CloseHandleNumber(std::uint32_t handle) override {
+        calls.push_back("close " + std::to_string(handle));
+    }
     std::optional<std::string> ReadListFile(const std::string& path) override {
         calls.push_back("read " + path);
         return list;
     }
-    void Carry(const UninstallAction& action) override { calls.push_back("carry " + action.path + action.keyPath); }
-    std::optional<std::string> CreateTemporaryFile(const std::string& folder, const std::string& prefix) override {
+    void Carry(const UninstallAction& action) override {
+        calls.push_back("carry " + action.path + action.keyPath);
+    }
+    std::optional<std::string> CreateTemporaryFile(const std::string& folder,
+                                                   const std::string& prefix) override {
         calls.push_back("temporary " + folder + " " + prefix);
         if (!temporaryWorks) return std::nullopt;
         return folder + "\\" + prefix + "7F.tmp";
     }
-    void DeleteFile(const std::string& path) override { calls.push_back("delete " + path); }
-    bool WriteFile(const std::string& path, const std::string& bytes) override {
+    void RemoveFile(const std::string& path) override { calls.push_back("delete " + path); }
+    bool WriteTextFile(const std::string& path, const std::string& bytes) override {
         calls.push_back("write " + path);
         written[path] = bytes;
         return true;
     }
     void MakeWritable(const std::string& path) override { calls.push_back("writable " + path); }
     bool NtFamily() override { return nt; }
-    void RemoveFolderAtRestart(const std::string& folder) override { calls.push_back("at restart " + folder); }
+    void RemoveFolderAtRestart(const std::string& folder) override {
+        calls.push_back("at restart " + folder);
+    }
     void StartHidden(const std::string& path) override { calls.push_back("start " + path); }
 
     std::map<std::string, std::string> registry;
@@ -79,8 +87,8 @@ TEST(UninstallRun, RemovesTheListThenDeletesItselfThroughTheBatchFile) {
                                 "start C:\\Apps\\WSS7F.bat",
                             }));
     EXPECT_EQ(system.written["C:\\Apps\\WSS7F.bat"], ":f\r\ndel \"C:\\Apps\\Demo.exe\"\r\n"
-                                                      "if exist \"C:\\Apps\\Demo.exe\" goto f\r\n"
-                                                      "del \"C:\\Apps\\WSS7F.bat\r\n");
+                                                     "if exist \"C:\\Apps\\Demo.exe\" goto f\r\n"
+                                                     "del \"C:\\Apps\\WSS7F.bat\r\n");
 }
 
 TEST(UninstallRun, AnswerNoRemovesNothingAndWritesNoBatchFile) {
@@ -139,7 +147,8 @@ TEST(UninstallRun, WithoutATemporaryNameOrOutsideNtTheRestStillRuns) {
     system.nt = false;
     system.list = std::string();
     RunUninstall(Request({"/UNINSTALL", "l"}), system);
-    EXPECT_EQ(system.calls, (std::vector<std::string>{kConfirm, "read l", "temporary C:\\Apps WSS", kCompletion}));
+    EXPECT_EQ(system.calls,
+              (std::vector<std::string>{kConfirm, "read l", "temporary C:\\Apps WSS", kCompletion}));
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+#include "engine/uninstall/uninstall_system_win.h"
+#include "session/exe_appender_win.h"
+#include "tests/win/support/file_access.h"
+#include "tests/win/support/registry_access.h"
+#include "tests/win/support/temp_folder.h"
+#include "tests/win/support/window_finder.h"
+#include "ui/message_dialog.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+#include <windows.h>
+
+namespace vt {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Ansi(const std::filesystem::path& path) {
+    return WideToAnsi(path.wstring());
+}
+
+class UninstallSystemTest : public ::testing::Test {
+protected:
+    void TearDown() override { e2e::DeleteRegistryTree(HKEY_CURRENT_USER, key); }
+
+    e2e::TempFolder folder{L"vt_uninstall"};
+    std::wstring key = L"Software\\VantropeTests\\Uninstall" + std::to_wstring(::GetCurrentProcessId());
+    Win32UninstallSystem system;
+};
+
+TEST_F(UninstallSystemTest, CarriesOutEveryKindOfAction) {
+    const auto sub = folder.Path() / L"sub";
+    std::filesystem::create_directory(sub);
+    e2e::WriteFileBytes(sub / L"a.txt", "a");
+    const auto ini = folder.Path() / L"p.ini";
+    e2e::WriteFileBytes(ini, "[Main]\r\nKey=value\r\nOther=kept\r\n");
+    e2e::WriteRegistryString(HKEY_CURRENT_USER, key + L"\\X\\Y", L"Size", L"10");
+    e2e::WriteRegistryString(HKEY_CURRENT_USER, key + L"\\X\\Y", L"Kept", L"1");
+    e2e::WriteRegistryString(HKEY_CURRENT_USER, key + L"\\Z\\Deep", L"V", L"1");
+    const std::string k = WideToAnsi(key);
+
+    const std::string list = "D:" + Ansi(sub) + "\r\n" + "F:" + Ansi(sub / L"a.txt") + "\r\n" +
+                             "I:" + Ansi(ini) + "|Main|Key\r\n" + "R:HKEY_CURRENT_USER/" + k +
+                             "/X/Y|Size\r\n" + "R:hkey_current_user/" + k + "/Z\r\n" +
+                             "F:" + Ansi(folder.Path() / L"missing") + "\r\n";
+    for (const UninstallAction& action : UninstallActions(list)) system.Carry(action);
+
+    EXPECT_FALSE(std::filesystem::exists(sub)); // the file went first, then the emptied folder
+    EXPECT_EQ(e2e::ReadFileBytes(ini), "[Main]\r\nKey=\r\nOther=kept\r\n");
+    EXPECT_FALSE(e2e::ReadRegistryString(HKEY_CURRENT_USER, key + L"\\X\\Y", L"Size"));
+    EXPECT_EQ(e2e::ReadRegistryString(HKEY_CURRENT_USER, key + L"\\X\\Y", L"Kept"), L"1");
+    EXPECT_FALSE(e2e::RegistryKeyExists(HKEY_CURRENT_USER, key + L"\\Z"));
+}
+
+TEST_F(UninstallSystemTest, FolderBeforeItsFileStays) {
+    const auto sub = folder.Path() / L"sub";
+    std::filesystem::create_directory(sub);
+    e2e::WriteFileBytes(sub / L"a.txt", "a");
+    const std::string list = "F:" + Ansi(sub / L"a.txt") + "\r\nD:" + Ansi(sub) + "\r\n";
+    for (const UninstallAction& action : UninstallActions(list)) system.Carry(action);
+    EXPECT_TRUE(std::filesystem::exists(sub));
+    EXPECT_FALSE(std::filesystem::exists(sub / L"a.txt"));
+}
+
+TEST_F(UninstallSystemTest, ReadsTextsListsAndWritesFiles) {
+    e2e::WriteRegistryString(HKEY_CURRENT_USER, key, L"lblUninstallSuccessTitle", L"Gone");
+    EXPECT_EQ(system.ReadUserText(WideToAnsi(key), "lblUninstallSuccessTitle"), "Gone");
+    EXPECT_FALSE(system.ReadUserText(WideToAnsi(key), "lblUninstallSuccessInfo"));
+    EXPECT_FALSE(system.ReadUserText(WideToAnsi(key) + "\\Missing", "lblUninstallSuccessInfo"));
+
+    e2e::WriteFileBytes(folder.Path() / L"list.txt", "F:x\r\n");
+    EXPECT_EQ(system.ReadListFile(Ansi(folder.Path() / L"list.txt")), "F:x\r\n");
+    EXPECT_FALSE(system.ReadListFile(Ansi(folder.Path() / L"none.txt")));
+    EXPECT_FALSE(system.ReadListFile(""));
+
+    const std::optional<std::string> temporary = system.CreateTemporaryFile(Ansi(folder.Path()), "WSS");
+    ASSERT_TRUE(temporary);
+    EXPECT_EQ(std::filesystem::path(AnsiToWide(*temporary)).filename().wstring().rfind(L"WSS", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(AnsiToWide(*temporary)));
+
+    const std::string readOnly = Ansi(folder.Path() / L"ro.txt");
+    ASSERT_TRUE(system.WriteTextFile(readOnly, "x"));
+    ::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    system.MakeWritable(readOnly);
+    EXPECT_TRUE(::DeleteFileA(readOnly.c_str()));
+}
+
+// Finds this process's message box with the caption, records its button texts and presses one.
+struct BoxAnswer {
+    std::vector<std::wstring> buttons;
+    bool found = false;
+};
+BoxAnswer AnswerBoxFromAnotherThread(const std::wstring& caption, int button,
+                                     const std::function<void()>& show) {
+    BoxAnswer answer;
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            auto box = e2e::FindTopLevelWindow(::GetCurrentProcessId(),
+                                               {.className = e2e::kDialogClassName, .caption = caption});
+            if (box && box->visible) {
+                for (const e2e::WindowInfo& child : e2e::ChildWindows(box->handle)) {
+                    if (child.className == L"Button") answer.buttons.push_back(child.caption);
+                }
+                answer.found = true;
+                e2e::PressDialogButton(box->handle, button);
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    show();
+    done = true;
+    watcher.join();
+    return answer;
+}
+
+TEST(MessageDialog, ButtonsShowTheGivenCaptions) {
+    int result = 0;
+    const BoxAnswer answer = AnswerBoxFromAnotherThread(L"Renamed", IDNO, [&] {
+        result = ui::ShowMessageDialog(nullptr, L"Text", L"Renamed", MB_YESNO | MB_ICONINFORMATION,
+                                       {{IDYES, L"Go on"}, {IDNO, L"Stop"}});
+    });
+    ASSERT_TRUE(answer.found);
+    EXPECT_EQ(answer.buttons, (std::vector<std::wstring>{L"Go on", L"Stop"}));
+    EXPECT_EQ(result, IDNO);
+
+    // The next box on the thread keeps the system's captions.
+    const BoxAnswer plain =
+        AnswerBoxFromAnotherThread(L"Plain", IDOK, [&] { ::MessageBoxW(nullptr, L"Text", L"Plain", MB_OK); });
+    EXPECT_EQ(plain.buttons, std::vector<std::wstring>{L"OK"});
+}
+
+} // namespace
+} // namespace vt
