@@ -34,7 +34,8 @@ private:
         if (!::GetModuleFileNameA(self, path, MAX_PATH)) return;
         std::string folder(path);
         folder = folder.substr(0, folder.find_last_of('\\'));
-        const std::string marker = standin::RuntimeMarkerFromFolder(folder.substr(folder.find_last_of('\\') + 1));
+        const std::string marker =
+            standin::RuntimeMarkerFromFolder(folder.substr(folder.find_last_of('\\') + 1));
         if (marker.empty()) return;
         mapping_ = ::OpenFileMappingA(FILE_MAP_READ, FALSE, vt::SharedBlockName(marker).c_str());
         if (!mapping_) return;
@@ -49,8 +50,8 @@ private:
         char text[160];
         std::snprintf(text, sizeof text, "window=%lu process=%lu taskswitch=%d screensaver=%d systemkeys=%d",
                       static_cast<unsigned long>(LoadWord(view, vt::shared_block::kMainWindow)),
-                      static_cast<unsigned long>(LoadWord(view, vt::shared_block::kProcessId)), flags.taskSwitch,
-                      flags.screenSaver, flags.systemKeys);
+                      static_cast<unsigned long>(LoadWord(view, vt::shared_block::kProcessId)),
+                      flags.taskSwitch, flags.screenSaver, flags.systemKeys);
         return text;
     }
 
@@ -100,7 +101,8 @@ extern "C" {
 LRESULT CALLBACK LLKProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN)) {
         const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        if (standin::BlocksKey(key->vkCode, (key->flags & LLKHF_ALTDOWN) != 0, KeyDown(VK_CONTROL), Flags())) {
+        if (standin::BlocksKey(key->vkCode, (key->flags & LLKHF_ALTDOWN) != 0, KeyDown(VK_CONTROL),
+                               Flags())) {
             Block::Trace("blocked key " + std::to_string(key->vkCode));
             return 1;
         }
@@ -111,7 +113,8 @@ LRESULT CALLBACK LLKProc(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK KProc(int code, WPARAM wParam, LPARAM lParam) {
     const bool down = (static_cast<std::uint32_t>(lParam) & 0x80000000u) == 0;
     if (code == HC_ACTION && down &&
-        standin::BlocksKey(static_cast<unsigned>(wParam), (lParam & (1 << 29)) != 0, KeyDown(VK_CONTROL), Flags()))
+        standin::BlocksKey(static_cast<unsigned>(wParam), (lParam & (1 << 29)) != 0, KeyDown(VK_CONTROL),
+                           Flags()))
         return 1;
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -127,7 +130,8 @@ LRESULT CALLBACK CProc(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK GProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && wParam == PM_REMOVE) {
         auto* msg = reinterpret_cast<MSG*>(lParam);
-        if (msg->message == WM_SYSCOMMAND && standin::BlocksSystemCommand(static_cast<unsigned>(msg->wParam), Flags()))
+        if (msg->message == WM_SYSCOMMAND &&
+            standin::BlocksSystemCommand(static_cast<unsigned>(msg->wParam), Flags()))
             msg->message = WM_NULL;
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);

@@ -16,7 +16,8 @@ constexpr unsigned kScScreenSave = 0xF140;
 BlockFlags ReadBlockFlags(std::span<const std::uint8_t> view) {
     if (view.size() < vt::kSharedBlockViewSize) return {};
     namespace sb = vt::shared_block;
-    return {view[sb::kBlockTaskSwitch] != 0, view[sb::kBlockScreenSaver] != 0, view[sb::kBlockSystemKeys] != 0};
+    return {view[sb::kBlockTaskSwitch] != 0, view[sb::kBlockScreenSaver] != 0,
+            view[sb::kBlockSystemKeys] != 0};
 }
 
 bool BlocksKey(unsigned virtualKey, bool altDown, bool controlDown, const BlockFlags& flags) {

@@ -48,8 +48,12 @@ TEST(StandinHookRules, MarkerComesFromTheRuntimeFolder) {
         const char* folder;
         const char* marker;
     } cases[] = {
-        {"Wdx_Rt", "_WDX_RT"}, {"Wdx_Rt12", "_WDX_RT12"}, {"WDX_RT3", "_WDX_RT3"},
-        {"Wdx_Rx", ""},        {"Wdx_Rt1a", ""},          {"Wdx", ""},
+        {"Wdx_Rt", "_WDX_RT"},
+        {"Wdx_Rt12", "_WDX_RT12"},
+        {"WDX_RT3", "_WDX_RT3"},
+        {"Wdx_Rx", ""},
+        {"Wdx_Rt1a", ""},
+        {"Wdx", ""},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(RuntimeMarkerFromFolder(c.folder), c.marker) << c.folder;
