@@ -2,12 +2,10 @@
 #include "engine/password/pw_dialog_ids.h"
 #include "engine/password/tfrm_pw_dialog.h"
 #include "engine/password_hash.h"
-#include "tests/win/support/window_finder.h"
+#include "tests/win/support/box_answerer.h"
 
-#include <atomic>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <windows.h>
 
 namespace vt {
@@ -147,51 +145,15 @@ TEST_F(PasswordDialogTest, EndingApplicationEndsTheDialogAndKeepsTheQuitMessage)
     EXPECT_EQ(msg.wParam, 7u);
 }
 
-// Answers the message boxes of this process from another thread, keeping their captions and texts.
-class MessageBoxAnswerer {
-public:
-    MessageBoxAnswerer()
-        : thread_([this] {
-              while (!stop_) {
-                  for (const e2e::WindowInfo& window : e2e::TopLevelWindows(::GetCurrentProcessId())) {
-                      if (window.className != e2e::kDialogClassName || !window.visible ||
-                          window.caption != L"Error")
-                          continue;
-                      const auto texts = e2e::DialogTexts(window.handle);
-                      seen.push_back(texts.empty() ? L"" : texts.front());
-                      e2e::PressDialogButton(window.handle, IDOK);
-                  }
-                  std::this_thread::sleep_for(20ms);
-              }
-          }) {}
-    ~MessageBoxAnswerer() { Stop(); }
-    void Stop() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-    }
-    MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
-    MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
-
-    std::vector<std::wstring> seen;
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 TEST_F(PasswordDialogTest, DialogThatCannotBeMadeIsReportedAndCountsAsCancelled) {
     // A module without the dialog resource.
     Win32PasswordQuestioner questioner(owner.Handle(), ::GetModuleHandleW(L"kernel32.dll"));
     PasswordEntry entry;
-    std::vector<std::wstring> seen;
-    {
-        MessageBoxAnswerer answerer;
+    const e2e::AnsweredBox box = e2e::AnswerBoxWhile(L"Error", IDOK, [&] {
         entry = questioner.Ask({.required = true, .promptText = "P", .dialogTitle = "T"});
-        answerer.Stop();
-        seen = answerer.seen;
-    }
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], L"Error creating PW dialog");
+    });
+    ASSERT_TRUE(box.found);
+    EXPECT_EQ(box.texts, std::vector<std::wstring>{L"Error creating PW dialog"});
     EXPECT_FALSE(entry.confirmed);
     EXPECT_EQ(entry.text, std::string(kPasswordCancelText));
 }

@@ -1,14 +1,12 @@
 #include "engine/uninstall/uninstall_system_win.h"
 #include "session/exe_appender_win.h"
+#include "tests/win/support/box_answerer.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/temp_folder.h"
-#include "tests/win/support/window_finder.h"
 #include "ui/message_dialog.h"
 
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 #include <windows.h>
 
 namespace vt {
@@ -86,40 +84,9 @@ TEST_F(UninstallSystemTest, ReadsTextsListsAndWritesFiles) {
     EXPECT_TRUE(::DeleteFileA(readOnly.c_str()));
 }
 
-// Finds this process's message box with the caption, records its button texts and presses one.
-struct BoxAnswer {
-    std::vector<std::wstring> buttons;
-    bool found = false;
-};
-BoxAnswer AnswerBoxFromAnotherThread(const std::wstring& caption, int button,
-                                     const std::function<void()>& show) {
-    BoxAnswer answer;
-    std::atomic<bool> done{false};
-    std::thread watcher([&] {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (!done && std::chrono::steady_clock::now() < deadline) {
-            auto box = e2e::FindTopLevelWindow(::GetCurrentProcessId(),
-                                               {.className = e2e::kDialogClassName, .caption = caption});
-            if (box && box->visible) {
-                for (const e2e::WindowInfo& child : e2e::ChildWindows(box->handle)) {
-                    if (child.className == L"Button") answer.buttons.push_back(child.caption);
-                }
-                answer.found = true;
-                e2e::PressDialogButton(box->handle, button);
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-    });
-    show();
-    done = true;
-    watcher.join();
-    return answer;
-}
-
 TEST(MessageDialog, ButtonsShowTheGivenCaptions) {
     int result = 0;
-    const BoxAnswer answer = AnswerBoxFromAnotherThread(L"Renamed", IDNO, [&] {
+    const e2e::AnsweredBox answer = e2e::AnswerBoxWhile(L"Renamed", IDNO, [&] {
         result = ui::ShowMessageDialog(nullptr, L"Text", L"Renamed", MB_YESNO | MB_ICONINFORMATION,
                                        {{IDYES, L"Go on"}, {IDNO, L"Stop"}});
     });
@@ -128,8 +95,8 @@ TEST(MessageDialog, ButtonsShowTheGivenCaptions) {
     EXPECT_EQ(result, IDNO);
 
     // The next box on the thread keeps the system's captions.
-    const BoxAnswer plain =
-        AnswerBoxFromAnotherThread(L"Plain", IDOK, [&] { ::MessageBoxW(nullptr, L"Text", L"Plain", MB_OK); });
+    const e2e::AnsweredBox plain =
+        e2e::AnswerBoxWhile(L"Plain", IDOK, [&] { ::MessageBoxW(nullptr, L"Text", L"Plain", MB_OK); });
     EXPECT_EQ(plain.buttons, std::vector<std::wstring>{L"OK"});
 }
 
