@@ -1,7 +1,7 @@
 #include "engine/password/password_questioner_win.h"
 
 #include "engine/password/tfrm_pw_dialog.h"
-#include "session/exe_appender_win.h"
+#include "win32/text.h"
 
 namespace vt {
 
@@ -20,7 +20,7 @@ void Win32PasswordQuestioner::Pause(std::chrono::milliseconds duration) {
 }
 
 void Win32PasswordQuestioner::ShowWrongPassword(const std::string& text) {
-    ::MessageBoxW(owner_, AnsiToWide(text).c_str(), L"Error", MB_OK);
+    ::MessageBoxW(owner_, win32::AnsiToWide(text).c_str(), L"Error", MB_OK);
 }
 
 } // namespace vt

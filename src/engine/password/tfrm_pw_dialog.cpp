@@ -2,7 +2,7 @@
 
 #include "engine/password/pw_dialog_ids.h"
 #include "engine/password_hash.h"
-#include "session/exe_appender_win.h"
+#include "win32/text.h"
 
 namespace vt {
 
@@ -17,13 +17,13 @@ TfrmPWDialog::~TfrmPWDialog() {
 }
 
 bool TfrmPWDialog::Create(HWND owner, const std::string& caption, const std::string& prompt) {
-    prompt_ = AnsiToWide(prompt);
+    prompt_ = win32::AnsiToWide(prompt);
     result_ = 0;
     text_ = std::string(kPasswordCancelText);
     dialog_ = ::CreateDialogParamW(resources_, L"PW_DIALOG", owner, &TfrmPWDialog::DialogProcedure,
                                    reinterpret_cast<LPARAM>(this));
     if (!dialog_) return false;
-    ::SetWindowTextW(dialog_, AnsiToWide(caption).c_str());
+    ::SetWindowTextW(dialog_, win32::AnsiToWide(caption).c_str());
     return true;
 }
 
@@ -159,7 +159,7 @@ void TfrmPWDialog::Confirm() {
     std::wstring typed(kMaxText + 1, L'\0');
     const int length = ::GetWindowTextW(edit_, typed.data(), kMaxText + 1);
     typed.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    text_ = WideToAnsi(typed);
+    text_ = win32::WideToAnsi(typed);
     result_ = 1;
     ::DestroyWindow(dialog_);
 }

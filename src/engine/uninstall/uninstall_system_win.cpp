@@ -1,11 +1,11 @@
 #include "engine/uninstall/uninstall_system_win.h"
 
-#include "commands/macro_folders_win.h"
 #include "commands/registry_roots_win.h"
 #include "engine/engine_globals.h"
-#include "session/exe_appender_win.h"
 #include "ui/message_dialog.h"
-#include "ui/unique_handle.h"
+#include "win32/module_path.h"
+#include "win32/text.h"
+#include "win32/unique_handle.h"
 
 // clang-format off
 #include <windows.h>
@@ -37,7 +37,7 @@ HKEY RootKey(UninstallRoot root) {
 }
 
 void DeleteRegistryValue(HKEY root, const std::string& keyPath, const std::string& name) {
-    ui::UniqueHKey key;
+    win32::UniqueHKey key;
     if (::RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_SET_VALUE, key.Put()) != ERROR_SUCCESS) return;
     ::RegDeleteValueA(key.Get(), name.c_str());
 }
@@ -60,20 +60,20 @@ std::optional<std::string> Win32UninstallSystem::ReadUserText(const std::string&
 
 bool Win32UninstallSystem::Confirm(const UninstallTexts& texts) {
     const int answer = ui::ShowMessageDialog(
-        nullptr, AnsiToWide(texts.confirmationInfo), AnsiToWide(texts.confirmationTitle),
+        nullptr, win32::AnsiToWide(texts.confirmationInfo), win32::AnsiToWide(texts.confirmationTitle),
         MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND,
-        {{IDYES, AnsiToWide(texts.confirmationYes)}, {IDNO, AnsiToWide(texts.confirmationNo)}});
+        {{IDYES, win32::AnsiToWide(texts.confirmationYes)}, {IDNO, win32::AnsiToWide(texts.confirmationNo)}});
     return answer == IDYES;
 }
 
 void Win32UninstallSystem::ShowCompletion(const UninstallTexts& texts) {
-    ui::ShowMessageDialog(nullptr, AnsiToWide(texts.successInfo), AnsiToWide(texts.successTitle),
-                          MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND,
-                          {{IDOK, AnsiToWide(texts.successOk)}});
+    ui::ShowMessageDialog(
+        nullptr, win32::AnsiToWide(texts.successInfo), win32::AnsiToWide(texts.successTitle),
+        MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND, {{IDOK, win32::AnsiToWide(texts.successOk)}});
 }
 
 void Win32UninstallSystem::ShowError(const std::string& message) {
-    ::MessageBoxW(nullptr, AnsiToWide(message).c_str(), nullptr, MB_OK | MB_ICONERROR);
+    ::MessageBoxW(nullptr, win32::AnsiToWide(message).c_str(), nullptr, MB_OK | MB_ICONERROR);
 }
 
 void Win32UninstallSystem::CloseHandleNumber(std::uint32_t handle) {
@@ -82,8 +82,8 @@ void Win32UninstallSystem::CloseHandleNumber(std::uint32_t handle) {
 
 std::optional<std::string> Win32UninstallSystem::ReadListFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    ui::UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size{};
     // A list is a few lines; anything near the address space is no list.
@@ -130,8 +130,8 @@ void Win32UninstallSystem::RemoveFile(const std::string& path) {
 }
 
 bool Win32UninstallSystem::WriteTextFile(const std::string& path, const std::string& bytes) {
-    ui::UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     DWORD written = 0;
     return ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -164,7 +164,7 @@ void Win32UninstallSystem::StartHidden(const std::string& path) {
 
 int RunUninstallMode(const std::vector<std::string>& params) {
     Win32UninstallSystem system;
-    return RunUninstall({params, Win32MacroFolders().ExecutablePath()}, system);
+    return RunUninstall({params, win32::WideToAnsi(win32::ModulePath())}, system);
 }
 
 } // namespace vt

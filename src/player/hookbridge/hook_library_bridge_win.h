@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/hookbridge/hook_bridge_rules.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <cstdint>
 #include <optional>
@@ -97,7 +97,7 @@ private:
     HookBridgePlan plan_;
 
     HMODULE library_ = nullptr;
-    ui::UniqueHandle SharedMapping;
+    win32::UniqueHandle SharedMapping;
     MappedView view_;
     HHOOK KeyboardHook_ = nullptr;
     HHOOK LowLevelKeyboardHook_ = nullptr;

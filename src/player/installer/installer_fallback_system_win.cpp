@@ -1,8 +1,8 @@
 #include "player/installer/installer_fallback_system_win.h"
 
-#include "session/exe_appender_win.h"
 #include "ui/message_dialog.h"
 #include "ui/message_loop.h"
+#include "win32/text.h"
 
 // clang-format off
 #include <windows.h>
@@ -15,8 +15,8 @@ namespace {
 constexpr DWORD kInstallerWaitStep = 100;
 } // namespace
 
-ui::UniqueHandle StartProgram(const char* verb, const std::string& file, const std::string& parameters,
-                              int show) {
+win32::UniqueHandle StartProgram(const char* verb, const std::string& file, const std::string& parameters,
+                                 int show) {
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
@@ -25,7 +25,7 @@ ui::UniqueHandle StartProgram(const char* verb, const std::string& file, const s
     info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
     info.nShow = show;
     if (!::ShellExecuteExA(&info)) return {};
-    return ui::UniqueHandle(info.hProcess);
+    return win32::UniqueHandle(info.hProcess);
 }
 
 Win32InstallerFallbackSystem::Win32InstallerFallbackSystem(HWND owner, HINSTANCE resources, Engine engine,
@@ -37,8 +37,8 @@ bool Win32InstallerFallbackSystem::Exists(const std::string& path) {
 }
 
 std::optional<std::string> Win32InstallerFallbackSystem::Read(const std::string& path) {
-    ui::UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size{};
     // The page and the movie are small; a large file of that name is someone else's.
@@ -54,7 +54,7 @@ std::optional<std::string> Win32InstallerFallbackSystem::Read(const std::string&
 
 bool Win32InstallerFallbackSystem::Write(const std::string& path, const std::string& content) {
     // CREATE_NEW: a file that appeared meanwhile is not ours to overwrite.
-    ui::UniqueHandle file(
+    win32::UniqueHandle file(
         ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     DWORD written = 0;
@@ -69,16 +69,16 @@ bool Win32InstallerFallbackSystem::Write(const std::string& path, const std::str
 }
 
 bool Win32InstallerFallbackSystem::Confirm(const std::string& text) {
-    return ui::ShowMessageDialog(owner_, AnsiToWide(text), L"Confirm", MB_OKCANCEL | MB_ICONQUESTION,
+    return ui::ShowMessageDialog(owner_, win32::AnsiToWide(text), L"Confirm", MB_OKCANCEL | MB_ICONQUESTION,
                                  {{IDOK, L"&Yes"}}) == IDOK;
 }
 
 void Win32InstallerFallbackSystem::ShowMessage(const std::string& text) {
-    ::MessageBoxW(owner_, AnsiToWide(text).c_str(), L"", MB_OK);
+    ::MessageBoxW(owner_, win32::AnsiToWide(text).c_str(), L"", MB_OK);
 }
 
 bool Win32InstallerFallbackSystem::RunInstaller(const std::string& path) {
-    ui::UniqueHandle process = StartProgram("Open", path, "", SW_SHOW);
+    win32::UniqueHandle process = StartProgram("Open", path, "", SW_SHOW);
     if (!process) return false;
     while (::WaitForSingleObject(process.Get(), kInstallerWaitStep) == WAIT_TIMEOUT)
         ui::ProcessPendingMessages();

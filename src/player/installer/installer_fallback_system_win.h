@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/installer/installer_fallback_flow.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <functional>
 #include <windows.h>
@@ -47,11 +47,11 @@ private:
     HINSTANCE resources_;
     Engine engine_;
     std::string browser_;
-    ui::UniqueHandle browserProcess_;
+    win32::UniqueHandle browserProcess_;
 };
 
 // The shell's execution of a program with a handle to its process; an empty handle when it did not start.
-ui::UniqueHandle StartProgram(const char* verb, const std::string& file, const std::string& parameters,
-                              int show);
+win32::UniqueHandle StartProgram(const char* verb, const std::string& file, const std::string& parameters,
+                                 int show);
 
 } // namespace vt

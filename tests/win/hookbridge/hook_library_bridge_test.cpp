@@ -4,8 +4,8 @@
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/temp_folder.h"
-#include "tests/win/support/wide_text.h"
 #include "ui/message_loop.h"
+#include "win32/text.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ public:
     std::uint32_t Word(std::size_t offset) const { return LoadU32(View(), offset); }
 
 private:
-    ui::UniqueHandle mapping_;
+    win32::UniqueHandle mapping_;
     MappedView view_;
 };
 
@@ -86,7 +86,7 @@ protected:
     // The library lives in a folder named like a runtime folder, which is how it finds its block.
     std::string Install(const std::wstring& sourceName) {
         std::filesystem::copy_file(BinFolder() / sourceName, runtime / L"vazav.dll");
-        return e2e::Narrow((runtime / L"vazav.dll").wstring());
+        return win32::WideToAnsi((runtime / L"vazav.dll").wstring());
     }
     HookLibraryBridge::Environment Environment(std::string library) const {
         return {std::move(library), marker, "C:\\Products\\demo.exe", true};
@@ -95,7 +95,7 @@ protected:
     e2e::TempFolder folder{L"vt_hooks"};
     std::string number = std::to_string(::GetCurrentProcessId());
     std::filesystem::path runtime = [this] {
-        auto path = folder.Path() / e2e::Widen("Wdx_Rt" + number);
+        auto path = folder.Path() / win32::AnsiToWide("Wdx_Rt" + number);
         std::filesystem::create_directory(path);
         return path;
     }();
@@ -177,7 +177,8 @@ TEST_F(HookBridgeTest, LoadsHooksFillsTheBlockAndUndoesAllOfItAtStop) {
     EXPECT_EQ(block.Word(0x74), ::GetCurrentProcessId());
     EXPECT_FALSE(::GetModuleHandleW(L"vazav.dll"));
     // Other processes the system hooks reached may still hold the library; then it goes at the restart.
-    EXPECT_TRUE(!std::filesystem::exists(library) || e2e::DeletedAtRestart(e2e::Widen(library))) << library;
+    EXPECT_TRUE(!std::filesystem::exists(library) || e2e::DeletedAtRestart(win32::AnsiToWide(library)))
+        << library;
     EXPECT_TRUE(bridge.HookLibraryPath().empty());
 }
 
@@ -209,7 +210,7 @@ TEST_F(HookBridgeTest, LibraryThatWillNotLoadIsReportedAndNothingElseIsSetUp) {
         const std::filesystem::path file = runtime / L"vazav.dll";
         if (c.writeFile) e2e::WriteFileBytes(file, "this is no library");
         TestWindow one;
-        HookLibraryBridge bridge(one, {1, 1, 1, 0}, Environment(e2e::Narrow(file.wstring())));
+        HookLibraryBridge bridge(one, {1, 1, 1, 0}, Environment(win32::WideToAnsi(file.wstring())));
         bridge.StartHookBridge();
         ASSERT_EQ(one.messages.size(), 1u) << c.name;
         EXPECT_EQ(one.messages[0].rfind(c.message, 0), 0u) << one.messages[0];
@@ -240,7 +241,7 @@ TEST_F(HookBridgeTest, LibraryWithoutTheProceduresStopsSilently) {
 TEST_F(HookBridgeTest, PrintScreenAloneNeedsNoLibraryAndItsFileNeedNotExist) {
     // The session carries the library, but without the blocking settings it is never written.
     HookLibraryBridge bridge(window, {0, 1, 0, 0},
-                             Environment(e2e::Narrow((runtime / L"vazav.dll").wstring())));
+                             Environment(win32::WideToAnsi((runtime / L"vazav.dll").wstring())));
     bridge.StartHookBridge();
     EXPECT_EQ(bridge.RegisteredHotKeys(), (std::vector<int>{-2, -1}));
     EXPECT_FALSE(bridge.HookLibrary());
@@ -254,10 +255,10 @@ TEST_F(HookBridgeTest, PrintScreenAloneNeedsNoLibraryAndItsFileNeedNotExist) {
 TEST_F(HookBridgeTest, LockedLibraryFileIsTriedFourTimesThenLeftForTheRestart) {
     const std::filesystem::path file = runtime / L"vazav.dll";
     e2e::WriteFileBytes(file, "locked");
-    ui::UniqueHandle lock(
+    win32::UniqueHandle lock(
         ::CreateFileW(file.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(lock);
-    HookLibraryBridge bridge(window, {0, 1, 0, 0}, Environment(e2e::Narrow(file.wstring())));
+    HookLibraryBridge bridge(window, {0, 1, 0, 0}, Environment(win32::WideToAnsi(file.wstring())));
     bridge.StartHookBridge();
     bridge.StopHookBridge();
     EXPECT_EQ(window.pauses, 3);

@@ -1,11 +1,11 @@
 #include "player/installer/installer_fallback_system_win.h"
 #include "player/installer/installer_texts.h"
 #include "player/installer/success_movie.h"
-#include "session/exe_appender_win.h"
 #include "tests/win/support/box_answerer.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/temp_folder.h"
+#include "win32/text.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -57,7 +57,7 @@ TEST_F(InstallerSystemTest, CarriesTheMovieWrittenAtBuildTime) {
 }
 
 TEST_F(InstallerSystemTest, PageAndMovieGoToTheTemporaryFolderOnceForEveryRun) {
-    const std::string temp = WideToAnsi(folder.Path().wstring()) + "\\";
+    const std::string temp = win32::WideToAnsi(folder.Path().wstring()) + "\\";
     EXPECT_EQ(system.TemporaryFolder(), temp);
     InstallerFallbackSettings settings;
     settings.downloadAddress = "http://example.invalid/p.cab";
@@ -78,7 +78,7 @@ TEST_F(InstallerSystemTest, PageAndMovieGoToTheTemporaryFolderOnceForEveryRun) {
 TEST_F(InstallerSystemTest, RunsTheInstallerToItsEnd) {
     // The installer is started with empty parameters, so the test program's file stands in: it ends at once.
     EXPECT_TRUE(system.RunInstaller(ChildProgram()));
-    EXPECT_FALSE(system.RunInstaller(WideToAnsi((folder.Path() / L"missing.exe").wstring())));
+    EXPECT_FALSE(system.RunInstaller(win32::WideToAnsi((folder.Path() / L"missing.exe").wstring())));
 }
 
 TEST_F(InstallerSystemTest, BrowserIsStartedWithThePageAndItsEndIsSeen) {

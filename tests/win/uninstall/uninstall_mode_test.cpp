@@ -2,9 +2,9 @@
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/registry_access.h"
-#include "tests/win/support/wide_text.h"
 #include "tests/win/support/window_finder.h"
 #include "tools/swf/movie_writer.h"
+#include "win32/text.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -63,11 +63,11 @@ protected:
         WriteRegistryString(HKEY_CURRENT_USER, valuesKey + L"\\X\\Y", L"Size", L"1");
         WriteRegistryString(HKEY_CURRENT_USER, valuesKey + L"\\X\\Y", L"Kept", L"1");
         WriteRegistryString(HKEY_CURRENT_USER, valuesKey + L"\\Whole\\Below", L"V", L"1");
-        const std::string p = Narrow(products.wstring());
-        const std::string k = Narrow(valuesKey);
+        const std::string p = win32::WideToAnsi(products.wstring());
+        const std::string k = win32::WideToAnsi(valuesKey);
         // Folders before their files, as an installer lists what it made in order.
         WriteFileBytes(list, "D:" + p + "\r\n" + "D:" + p + "\\data\r\n" + "F:" + p + "\\data\\a.txt\r\n" +
-                                 "F:" + p + "\\readme.txt\r\n" + "I:" + Narrow(ini.wstring()) +
+                                 "F:" + p + "\\readme.txt\r\n" + "I:" + win32::WideToAnsi(ini.wstring()) +
                                  "|Main|Key\r\n" + "R:HKEY_CURRENT_USER/" + k + "/X/Y|Size\r\n" +
                                  "R:HKEY_CURRENT_USER/" + k + "/Whole\r\n");
     }

@@ -1,10 +1,10 @@
 #include "engine/uninstall/uninstall_system_win.h"
-#include "session/exe_appender_win.h"
 #include "tests/win/support/box_answerer.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/temp_folder.h"
 #include "ui/message_dialog.h"
+#include "win32/text.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::string Ansi(const std::filesystem::path& path) {
-    return WideToAnsi(path.wstring());
+    return win32::WideToAnsi(path.wstring());
 }
 
 class UninstallSystemTest : public ::testing::Test {
@@ -36,7 +36,7 @@ TEST_F(UninstallSystemTest, CarriesOutEveryKindOfAction) {
     e2e::WriteRegistryString(HKEY_CURRENT_USER, key + L"\\X\\Y", L"Size", L"10");
     e2e::WriteRegistryString(HKEY_CURRENT_USER, key + L"\\X\\Y", L"Kept", L"1");
     e2e::WriteRegistryString(HKEY_CURRENT_USER, key + L"\\Z\\Deep", L"V", L"1");
-    const std::string k = WideToAnsi(key);
+    const std::string k = win32::WideToAnsi(key);
 
     const std::string list = "D:" + Ansi(sub) + "\r\n" + "F:" + Ansi(sub / L"a.txt") + "\r\n" +
                              "I:" + Ansi(ini) + "|Main|Key\r\n" + "R:HKEY_CURRENT_USER/" + k +
@@ -63,9 +63,9 @@ TEST_F(UninstallSystemTest, FolderBeforeItsFileStays) {
 
 TEST_F(UninstallSystemTest, ReadsTextsListsAndWritesFiles) {
     e2e::WriteRegistryString(HKEY_CURRENT_USER, key, L"lblUninstallSuccessTitle", L"Gone");
-    EXPECT_EQ(system.ReadUserText(WideToAnsi(key), "lblUninstallSuccessTitle"), "Gone");
-    EXPECT_FALSE(system.ReadUserText(WideToAnsi(key), "lblUninstallSuccessInfo"));
-    EXPECT_FALSE(system.ReadUserText(WideToAnsi(key) + "\\Missing", "lblUninstallSuccessInfo"));
+    EXPECT_EQ(system.ReadUserText(win32::WideToAnsi(key), "lblUninstallSuccessTitle"), "Gone");
+    EXPECT_FALSE(system.ReadUserText(win32::WideToAnsi(key), "lblUninstallSuccessInfo"));
+    EXPECT_FALSE(system.ReadUserText(win32::WideToAnsi(key) + "\\Missing", "lblUninstallSuccessInfo"));
 
     e2e::WriteFileBytes(folder.Path() / L"list.txt", "F:x\r\n");
     EXPECT_EQ(system.ReadListFile(Ansi(folder.Path() / L"list.txt")), "F:x\r\n");
@@ -74,8 +74,8 @@ TEST_F(UninstallSystemTest, ReadsTextsListsAndWritesFiles) {
 
     const std::optional<std::string> temporary = system.CreateTemporaryFile(Ansi(folder.Path()), "WSS");
     ASSERT_TRUE(temporary);
-    EXPECT_EQ(std::filesystem::path(AnsiToWide(*temporary)).filename().wstring().rfind(L"WSS", 0), 0u);
-    EXPECT_TRUE(std::filesystem::exists(AnsiToWide(*temporary)));
+    EXPECT_EQ(std::filesystem::path(win32::AnsiToWide(*temporary)).filename().wstring().rfind(L"WSS", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(win32::AnsiToWide(*temporary)));
 
     const std::string readOnly = Ansi(folder.Path() / L"ro.txt");
     ASSERT_TRUE(system.WriteTextFile(readOnly, "x"));
