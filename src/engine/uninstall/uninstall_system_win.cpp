@@ -4,6 +4,7 @@
 #include "engine/engine_globals.h"
 #include "ui/message_dialog.h"
 #include "win32/module_path.h"
+#include "win32/small_file.h"
 #include "win32/text.h"
 #include "win32/unique_handle.h"
 
@@ -81,20 +82,8 @@ void Win32UninstallSystem::CloseHandleNumber(std::uint32_t handle) {
 }
 
 std::optional<std::string> Win32UninstallSystem::ReadListFile(const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    win32::UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    LARGE_INTEGER size{};
     // A list is a few lines; anything near the address space is no list.
-    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart > 64 * 1024 * 1024) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!bytes.empty() &&
-        !::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
-        return std::nullopt;
-    bytes.resize(read);
-    return bytes;
+    return win32::ReadSmallFile(path, 64 * 1024 * 1024);
 }
 
 void Win32UninstallSystem::Carry(const UninstallAction& action) {

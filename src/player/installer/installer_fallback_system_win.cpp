@@ -2,6 +2,7 @@
 
 #include "ui/message_dialog.h"
 #include "ui/message_loop.h"
+#include "win32/small_file.h"
 #include "win32/text.h"
 
 // clang-format off
@@ -37,19 +38,8 @@ bool Win32InstallerFallbackSystem::Exists(const std::string& path) {
 }
 
 std::optional<std::string> Win32InstallerFallbackSystem::Read(const std::string& path) {
-    win32::UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    LARGE_INTEGER size{};
     // The page and the movie are small; a large file of that name is someone else's.
-    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart > 16 * 1024 * 1024) return std::nullopt;
-    std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!content.empty() &&
-        !::ReadFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &read, nullptr))
-        return std::nullopt;
-    content.resize(read);
-    return content;
+    return win32::ReadSmallFile(path, 16 * 1024 * 1024);
 }
 
 bool Win32InstallerFallbackSystem::Write(const std::string& path, const std::string& content) {
