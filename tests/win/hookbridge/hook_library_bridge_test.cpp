@@ -2,11 +2,13 @@
 #include "player/hookbridge/hook_library_bridge_win.h"
 #include "player/hookbridge/shared_block_layout.h"
 #include "tests/win/support/file_access.h"
+#include "tests/win/support/polling.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/temp_folder.h"
 #include "ui/message_loop.h"
 #include "win32/text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -152,14 +154,21 @@ TEST_F(HookBridgeTest, LoadsHooksFillsTheBlockAndUndoesAllOfItAtStop) {
         ::CreateWindowExW(0, L"STATIC", L"Other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ::SendMessageW(other, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
     ::DestroyWindow(other);
+    // Hooks of other processes may be called through this thread, so it keeps its messages moving.
+    auto traced = [&](const std::string& wanted) {
+        return e2e::WaitUntil(
+            [&] {
+                ui::ProcessPendingMessages();
+                const auto lines = e2e::ReadLines(trace);
+                return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+            },
+            5s, 10ms);
+    };
     const std::string blockLine = "block " + marker + " window=" + std::to_string(Value(window.Handle())) +
                                   " process=" + std::to_string(::GetCurrentProcessId()) +
                                   " taskswitch=1 screensaver=1 systemkeys=1";
-    EXPECT_TRUE(e2e::WaitForLine(
-        trace, [&](const std::string& line) { return line == blockLine; }, 5s))
-        << "the library did not read the block";
-    EXPECT_TRUE(e2e::WaitForLine(
-        trace, [](const std::string& line) { return line == "blocked command 61760"; }, 5s));
+    EXPECT_TRUE(traced(blockLine)) << "the library did not read the block";
+    EXPECT_TRUE(traced("blocked command 61760"));
 
     bridge.StopHookBridge();
     ::SetEnvironmentVariableW(L"STANDIN_HOOK_TRACE", nullptr);
