@@ -3,7 +3,7 @@
 #include "engine/command_line.h"
 #include "engine/engine_globals.h"
 #include "engine/splash_window.h"
-#include "engine/uninstall/uninstall_system_win.h"
+#include "engine/uninstall/uninstall_mode.h"
 #include "engine/wendrix_id_window.h"
 #include "main/tfrm_main.h"
 #include "ui/message_loop.h"
@@ -36,7 +36,7 @@ int RunEngine() {
     vt::InitializeEngineGlobals();
     vt::CommandLine commandLine = vt::ParseCommandLine(vt::CommandLineParameters(::GetCommandLineA()));
     vt::RegisterSplashWindowClass();
-    if (commandLine.Uninstall) return vt::RunUninstallMode(commandLine.params);
+    if (commandLine.Uninstall) return vt::UninstallMode(commandLine.params).Run();
 
     OleScope ole;
     auto frmMain = std::make_unique<vt::TfrmMain>(std::move(commandLine));

@@ -3,7 +3,6 @@
 #include "commands/registry_roots_win.h"
 #include "engine/engine_globals.h"
 #include "ui/message_dialog.h"
-#include "win32/module_path.h"
 #include "win32/small_file.h"
 #include "win32/text.h"
 #include "win32/unique_handle.h"
@@ -149,11 +148,6 @@ void Win32UninstallSystem::StartHidden(const std::string& path) {
     info.lpFile = path.c_str();
     info.nShow = SW_HIDE;
     ::ShellExecuteExA(&info);
-}
-
-int RunUninstallMode(const std::vector<std::string>& params) {
-    Win32UninstallSystem system;
-    return RunUninstall({params, win32::WideToAnsi(win32::ModulePath())}, system);
 }
 
 } // namespace vt

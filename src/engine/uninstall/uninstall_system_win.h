@@ -3,7 +3,6 @@
 #include "engine/uninstall/uninstall_run.h"
 
 #include <string>
-#include <vector>
 
 namespace vt {
 
@@ -28,8 +27,5 @@ public:
     void RemoveFolderAtRestart(const std::string& folder) override;
     void StartHidden(const std::string& path) override;
 };
-
-// Uninstall mode as the program body runs it: the engine's own file, the system above; the exit code.
-int RunUninstallMode(const std::vector<std::string>& params);
 
 } // namespace vt
