@@ -30,7 +30,6 @@
 namespace vt {
 namespace {
 
-constexpr const char* kSessionName = "Quorlith";
 // The runtime folder cannot be made: the set-up stops after the message and the engine ends.
 constexpr int kRuntimeFolderFailedCode = 4;
 // An engine file at least this large does not wait for its progress window to paint.
@@ -114,7 +113,8 @@ void TfrmMain::CreateParts() {
     plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir);
     notifications_ = std::make_unique<MovieNotifications>(window, settings_, CommandState_, PlayerControl_);
     movement_ = std::make_unique<MovementModes>(window, CommandState_, PlayerControl_);
-    hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
+    hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName, *preferences_,
+                                               NtFamily(Globals().Os));
 
     MessageChannel::Actions actions;
     actions.toggleSound = [this] { tray_->ToggleSound(); };
@@ -142,7 +142,7 @@ void TfrmMain::RunExtractionPass(ExtractContext context, bool withProgress) {
             if (progress_) progress_->ShowFilePercent(ShownFilePercent(sender.CurrentFileSize(), percentage));
         };
     }
-    appender.Extract(kSessionName);
+    appender.Extract(std::string(kEngineSessionName));
 }
 
 // The first session pass: the settings and the movie into memory, before the window exists.
@@ -621,6 +621,7 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     };
     if (HandleHostMessage(message, wParam, lParam, result)) return true;
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (hookBridge_ && hookBridge_->HandleMessage(message, wParam, lParam, result)) return true;
     if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
     return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            Form::HandleMessage(message, wParam, lParam, result);

@@ -186,11 +186,4 @@ LRESULT HookLibraryBridge::OnHotKey(WPARAM id) {
     return 0;
 }
 
-std::optional<LRESULT> HookLibraryBridge::OnSystemCommand(WPARAM command) const {
-    if (RefusesSystemCommand(static_cast<unsigned>(command), settings_.BlockScreenSaver,
-                             settings_.BlockTaskSwitch))
-        return -1;
-    return std::nullopt;
-}
-
 } // namespace vt

@@ -72,8 +72,6 @@ public:
 
     // WM_HOTKEY: the answer (0).
     LRESULT OnHotKey(WPARAM id);
-    // WM_SYSCOMMAND: -1 when the command is refused, nothing when the window handles it as usual.
-    std::optional<LRESULT> OnSystemCommand(WPARAM command) const;
 
     // What is set up now, for the window and for tests.
     const std::string& HookLibraryPath() const { return environment_.HookLibraryPath; }

@@ -17,7 +17,8 @@ public:
         std::function<void()> freePlayer;
         std::function<bool()> createPlayer; // true when the version suffices
         std::function<bool()> hasPlayer;
-        std::function<std::optional<std::string>()> extractInstaller;
+        // The session's installer written into the temporary folder given: its path.
+        std::function<std::optional<std::string>(const std::string& temporaryFolder)> extractInstaller;
     };
 
     // resources: the module holding "SUCCESSSWF"; browser: the program the page is opened with.
@@ -32,7 +33,7 @@ public:
     bool HasPlayer() override { return engine_.hasPlayer(); }
     bool Confirm(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
-    std::optional<std::string> ExtractInstaller() override { return engine_.extractInstaller(); }
+    std::optional<std::string> ExtractInstaller() override { return engine_.extractInstaller(TemporaryFolder()); }
     bool RunInstaller(const std::string& path) override;
     std::string TemporaryFolder() override;
     std::string SuccessMovie() override;

@@ -29,6 +29,11 @@ std::string NoPlayerMessage(int version) {
            " or later, and none is installed.";
 }
 
+std::string PlayerDownloadAddress(const std::optional<std::string>& stored) {
+    if (stored && !stored->empty()) return *stored;
+    return std::string(kDefaultPlayerDownloadAddress);
+}
+
 std::string DownloadPageText(std::string_view downloadAddress, std::string_view movieFileName) {
     const std::string q = "\"";
     std::string page = "<HTML>\r\n";

@@ -3,6 +3,7 @@
 // The texts of the player installer fallback: the offers' prompts, the download page and its files.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ std::string NoPlayerMessage(int version);
 // The download address the page's player object points at when a product sets none of its own.
 inline constexpr std::string_view kDefaultPlayerDownloadAddress =
     "https://player-download.invalid/player.cab";
+
+// The registry value, under the product's preferences key, that gives the download address.
+inline constexpr std::string_view kPlayerDownloadAddressValue = "PlayerDownloadAddress";
+// The address a product stored, or the default when it stored none (or an empty one).
+std::string PlayerDownloadAddress(const std::optional<std::string>& stored);
 
 // The page that makes the browser fetch and install the player, then show the movie file (a name in
 // the page's own folder) once it works.

@@ -37,6 +37,12 @@ TEST(InstallerTexts, PageAsTheBrowserGetsIt) {
         "</OBJECT></HTML>");
 }
 
+TEST(InstallerTexts, DownloadAddressIsTheProductsOrTheDefault) {
+    EXPECT_EQ(PlayerDownloadAddress("http://example.invalid/own.cab"), "http://example.invalid/own.cab");
+    EXPECT_EQ(PlayerDownloadAddress(std::string()), kDefaultPlayerDownloadAddress);
+    EXPECT_EQ(PlayerDownloadAddress(std::nullopt), kDefaultPlayerDownloadAddress);
+}
+
 TEST(InstallerTexts, NamesAndParameters) {
     EXPECT_EQ(NumberedFileName(kSuccessMoviePattern, 1), "Success1.swf");
     EXPECT_EQ(NumberedFileName(kDownloadPagePattern, 12), "InstTheLatestFlashActiveX12.htm");

@@ -275,7 +275,7 @@ TEST_F(HookBridgeTest, LockedLibraryFileIsTriedFourTimesThenLeftForTheRestart) {
     EXPECT_TRUE(bridge.HookLibraryPath().empty());
 }
 
-TEST_F(HookBridgeTest, AnswersHotKeysAndSystemCommands) {
+TEST_F(HookBridgeTest, PrintScreenHotKeysBecomeEngineKeysOnlyWithKeyboardInteraction) {
     HookLibraryBridge bridge(window, {1, 1, 0, 1}, Environment(""));
     EXPECT_EQ(bridge.OnHotKey(static_cast<WPARAM>(-1)), 0);
     ASSERT_EQ(window.keys.size(), 2u);
@@ -287,12 +287,6 @@ TEST_F(HookBridgeTest, AnswersHotKeysAndSystemCommands) {
     window.keyboardInteraction = false;
     EXPECT_EQ(bridge.OnHotKey(static_cast<WPARAM>(-2)), 0);
     EXPECT_TRUE(window.keys.empty());
-
-    EXPECT_EQ(bridge.OnSystemCommand(SC_SCREENSAVE), -1);
-    EXPECT_EQ(bridge.OnSystemCommand(SC_TASKLIST), -1);
-    EXPECT_EQ(bridge.OnSystemCommand(SC_CLOSE), std::nullopt);
-    HookLibraryBridge open(window, {0, 0, 0, 0}, Environment(""));
-    EXPECT_EQ(open.OnSystemCommand(SC_SCREENSAVE), std::nullopt);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ protected:
 
     Win32InstallerFallbackSystem::Engine Engine() {
         return {[this] { player = false; }, [this] { return player; }, [this] { return player; },
-                [] { return std::optional<std::string>(); }};
+                [](const std::string&) { return std::optional<std::string>(); }};
     }
 
     e2e::TempFolder folder{L"vt_installer"};
