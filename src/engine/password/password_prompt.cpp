@@ -5,7 +5,8 @@
 
 namespace vt {
 
-PasswordPrompt::PasswordPrompt(HWND owner, const EngineSettings& settings) : owner_(owner), settings_(settings) {}
+PasswordPrompt::PasswordPrompt(HWND owner, const EngineSettings& settings)
+    : owner_(owner), settings_(settings) {}
 
 // The dialog and the icon are resources of the engine's own file.
 bool PasswordPrompt::AskPassword() {

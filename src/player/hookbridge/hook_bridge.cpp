@@ -7,7 +7,8 @@
 namespace vt {
 
 HookBridge::HookBridge(HWND window, const EngineSettings& settings, const SessionItems& items,
-                       const std::string& runtimeMarkerName, const PreferenceStore& preferences, bool ntFamily)
+                       const std::string& runtimeMarkerName, const PreferenceStore& preferences,
+                       bool ntFamily)
     : window_(window), settings_(settings), items_(items), runtimeMarkerName_(runtimeMarkerName),
       preferences_(preferences), ntFamily_(ntFamily) {}
 
@@ -46,7 +47,8 @@ bool HookBridge::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& res
         return true;
     }
     if (message == WM_SYSCOMMAND &&
-        RefusesSystemCommand(static_cast<unsigned>(wParam), settings_.BlockScreenSaver(), settings_.BlockTaskSwitch())) {
+        RefusesSystemCommand(static_cast<unsigned>(wParam), settings_.BlockScreenSaver(),
+                             settings_.BlockTaskSwitch())) {
         result = -1;
         return true;
     }

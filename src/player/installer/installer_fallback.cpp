@@ -20,7 +20,8 @@ namespace {
 std::optional<std::string> StoredDownloadAddress() {
     Win32RegistryRoots roots;
     const std::string key = PreferencesKeyPath(win32::WideToAnsi(win32::ModulePath()));
-    std::unique_ptr<RegValueKey> opened = roots.OpenKey(RegRoot::CurrentUser, key, RegistryRoots::Access::Read);
+    std::unique_ptr<RegValueKey> opened =
+        roots.OpenKey(RegRoot::CurrentUser, key, RegistryRoots::Access::Read);
     if (!opened) return std::nullopt;
     return opened->ReadText(kPlayerDownloadAddressValue);
 }

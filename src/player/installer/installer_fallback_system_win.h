@@ -33,7 +33,9 @@ public:
     bool HasPlayer() override { return engine_.hasPlayer(); }
     bool Confirm(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
-    std::optional<std::string> ExtractInstaller() override { return engine_.extractInstaller(TemporaryFolder()); }
+    std::optional<std::string> ExtractInstaller() override {
+        return engine_.extractInstaller(TemporaryFolder());
+    }
     bool RunInstaller(const std::string& path) override;
     std::string TemporaryFolder() override;
     std::string SuccessMovie() override;

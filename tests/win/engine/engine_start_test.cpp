@@ -74,8 +74,8 @@ TEST(EngineStart, PlayerOlderThanTheMovieEndsWithCodeThreeAndNoRuntimeFolder) {
     options.environment.emplace_back(L"STANDIN_FLASH_VERSION", L"0x00010000");
     Process process = Process::Start(options);
     // Neither offer is made: a box without caption says why, and the engine ends once it is answered.
-    std::optional<WindowInfo> box =
-        WaitForWindow(process, {.className = kDialogClassName, .caption = L"", .visibleOnly = true}, kEngineTimeout);
+    std::optional<WindowInfo> box = WaitForWindow(
+        process, {.className = kDialogClassName, .caption = L"", .visibleOnly = true}, kEngineTimeout);
     ASSERT_TRUE(box) << "no message about the player";
     EXPECT_NE(DialogTexts(box->handle).back().find(L"version 9"), std::wstring::npos);
     ASSERT_TRUE(PressDialogButton(box->handle, IDOK));
