@@ -11,24 +11,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::uint8_t> MovieOfVersion(int version) {
-    return swf::MovieWriter(version, 320 * 20, 200 * 20, 12)
-        .SetBackgroundColor(0x20, 0x40, 0x60)
-        .ShowFrame()
-        .Finish();
-}
-
 SessionItem FakeInstaller() {
     const std::optional<std::string> bytes =
         ReadFileBytes(DefaultEnginePath().parent_path() / L"fake_player_installer.exe");
     if (!bytes) throw std::runtime_error("fake_player_installer.exe is missing");
     return {"setup.exe", "", "Flash ActiveX Installer",
             std::vector<std::uint8_t>(bytes->begin(), bytes->end())};
-}
-
-std::optional<WindowInfo> WaitForDialog(const Process& engine, const std::wstring& caption) {
-    return WaitForWindow(engine, {.className = kDialogClassName, .caption = caption, .visibleOnly = true},
-                         kEngineTimeout);
 }
 
 // A projector whose stand-in player counts as installed only once its version file exists.
@@ -46,7 +34,7 @@ struct Machine {
 };
 
 TEST(InstallerEndToEnd, SessionsInstallerInstallsThePlayerAndStartUpGoesOn) {
-    PackRequest request = FreeRequest("Installed here", MovieOfVersion(9));
+    PackRequest request = FreeRequest("Installed here", StillMovie(9));
     request.settings.SetByName("OfferPlayerInstall", 1);
     request.settings.SetByName("OfferPlayerDownload", 1);
     request.settings.SetByName("InstallPlayerPrompt", "Install player %d now?");
@@ -77,7 +65,7 @@ TEST(InstallerEndToEnd, OfferForATooOldPlayerNamesTheMoviesVersion) {
         {"download", "OfferPlayerDownload", "DownloadPlayerPrompt", IDCANCEL},
     };
     for (const auto& c : cases) {
-        PackRequest request = FreeRequest("Too old", MovieOfVersion(9));
+        PackRequest request = FreeRequest("Too old", StillMovie(9));
         request.settings.SetByName(c.setting, 1);
         request.settings.SetByName(c.promptField, "This needs player %d; yours is older.");
         Projector projector(std::move(request));
@@ -94,7 +82,7 @@ TEST(InstallerEndToEnd, OfferForATooOldPlayerNamesTheMoviesVersion) {
 }
 
 TEST(InstallerEndToEnd, InstallerThatInstallsNothingEndsWithCodeThree) {
-    PackRequest request = FreeRequest("Nothing installed", MovieOfVersion(9));
+    PackRequest request = FreeRequest("Nothing installed", StillMovie(9));
     request.settings.SetByName("OfferPlayerInstall", 1);
     request.settings.SetByName("InstallPlayerPrompt", "Install %d?");
     request.items.push_back(FakeInstaller());

@@ -21,11 +21,6 @@ PackRequest LockedRequest(const std::string& title) {
     return request;
 }
 
-std::optional<WindowInfo> WaitForDialog(const Process& engine, const std::wstring& caption) {
-    return WaitForWindow(engine, {.className = kDialogClassName, .caption = caption, .visibleOnly = true},
-                         kEngineTimeout);
-}
-
 // Types text into the engine's password dialog and confirms it.
 void Answer(HWND dialog, const std::wstring& text) {
     ::SendMessageW(::GetDlgItem(dialog, VT_PW_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));

@@ -38,11 +38,6 @@ std::vector<std::wstring> ButtonCaptions(HWND dialog) {
     return captions;
 }
 
-std::optional<WindowInfo> WaitForDialog(const Process& engine, const std::wstring& caption) {
-    return WaitForWindow(engine, {.className = kDialogClassName, .caption = caption, .visibleOnly = true},
-                         kEngineTimeout);
-}
-
 std::vector<std::filesystem::path> BatchFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
