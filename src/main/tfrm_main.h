@@ -110,6 +110,7 @@ private:
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnAfterShow(UINT message, WPARAM wParam, LPARAM lParam);
     void WindowTimerTimer();
     void Timer1Timer();
     void SetupDialogClosed(bool changesKept);
@@ -193,7 +194,7 @@ private:
     void FreePlayerBuffers();
     bool OpaqueWay() const;
     Rect ContentArea() const;
-    PlayerInputConditions InputConditions() const;
+    PlayerInputConditions InputConditions(std::optional<Point> pointer) const;
     RenderFrameState FrameState() const;
     BoundsFunctionCall BoundsFunction() const;
     std::optional<Rect> RunFullScreenBoundsFunction();

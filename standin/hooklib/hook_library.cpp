@@ -25,7 +25,7 @@ public:
     std::span<const std::uint8_t> View() {
         std::call_once(opened_, [this] { Open(); });
         if (!view_) return {};
-        return {static_cast<const std::uint8_t*>(view_), vt::kSharedBlockViewSize};
+        return {static_cast<const std::uint8_t*>(view_), vt::shared_block::kViewSize};
     }
 
 private:
@@ -37,15 +37,15 @@ private:
         const std::string marker =
             standin::RuntimeMarkerFromFolder(folder.substr(folder.find_last_of('\\') + 1));
         if (marker.empty()) return;
-        mapping_ = ::OpenFileMappingA(FILE_MAP_READ, FALSE, vt::SharedBlockName(marker).c_str());
+        mapping_ = ::OpenFileMappingA(FILE_MAP_READ, FALSE, vt::shared_block::MappingName(marker).c_str());
         if (!mapping_) return;
-        view_ = ::MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, vt::kSharedBlockViewSize);
+        view_ = ::MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, vt::shared_block::kViewSize);
         if (view_) Trace("block " + marker + " " + Describe());
     }
 
     std::string Describe() const {
         const auto* bytes = static_cast<const std::uint8_t*>(view_);
-        const std::span<const std::uint8_t> view(bytes, vt::kSharedBlockViewSize);
+        const std::span<const std::uint8_t> view(bytes, vt::shared_block::kViewSize);
         const standin::BlockFlags flags = standin::ReadBlockFlags(view);
         char text[160];
         std::snprintf(text, sizeof text, "window=%lu process=%lu taskswitch=%d screensaver=%d systemkeys=%d",

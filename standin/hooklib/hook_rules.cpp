@@ -14,7 +14,7 @@ constexpr unsigned kScScreenSave = 0xF140;
 } // namespace
 
 BlockFlags ReadBlockFlags(std::span<const std::uint8_t> view) {
-    if (view.size() < vt::kSharedBlockViewSize) return {};
+    if (view.size() < vt::shared_block::kViewSize) return {};
     namespace sb = vt::shared_block;
     return {view[sb::kBlockTaskSwitch] != 0, view[sb::kBlockScreenSaver] != 0,
             view[sb::kBlockSystemKeys] != 0};

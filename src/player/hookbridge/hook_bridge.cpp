@@ -1,5 +1,6 @@
 #include "player/hookbridge/hook_bridge.h"
 
+#include "commands/notify/engine_keys_win.h"
 #include "ui/message_loop.h"
 #include "win32/module_path.h"
 #include "win32/text.h"
@@ -60,7 +61,8 @@ bool HookBridge::KeyboardInteraction() const {
 }
 
 void HookBridge::SendEngineKey(const EngineKeyEvent& key) {
-    ::SendMessageW(window_, key.down ? WM_KEYDOWN : WM_KEYUP, key.key, static_cast<LPARAM>(key.lParam));
+    WindowEngineKeys(window_).Send(key.down ? KeyMessage::Down : KeyMessage::Up,
+                                   static_cast<std::int32_t>(key.key), static_cast<LPARAM>(key.lParam));
 }
 
 void HookBridge::ProcessMessagesFor(DWORD milliseconds) {

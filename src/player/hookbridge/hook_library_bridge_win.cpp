@@ -1,6 +1,7 @@
 #include "player/hookbridge/hook_library_bridge_win.h"
 
 #include "player/hookbridge/shared_block_layout.h"
+#include "player/hookbridge/shared_block_writer.h"
 
 namespace vt {
 
@@ -51,7 +52,7 @@ HookLibraryBridge::~HookLibraryBridge() {
 
 std::span<std::uint8_t> HookLibraryBridge::SharedMappingView() const {
     if (!view_.Get()) return {};
-    return {static_cast<std::uint8_t*>(view_.Get()), kSharedBlockViewSize};
+    return {static_cast<std::uint8_t*>(view_.Get()), shared_block::kViewSize};
 }
 
 void HookLibraryBridge::StartHookBridge() {
@@ -106,11 +107,11 @@ void HookLibraryBridge::StartHookBridge() {
 }
 
 bool HookLibraryBridge::CreateSharedBlock() {
-    const std::string name = SharedBlockName(environment_.RuntimeMarkerName);
+    const std::string name = shared_block::MappingName(environment_.RuntimeMarkerName);
     SharedMapping.Reset(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                             kSharedBlockMappingSize, name.c_str()));
+                                             shared_block::kMappingSize, name.c_str()));
     if (!SharedMapping) return false;
-    view_.Reset(::MapViewOfFile(SharedMapping.Get(), FILE_MAP_WRITE, 0, 0, kSharedBlockViewSize));
+    view_.Reset(::MapViewOfFile(SharedMapping.Get(), FILE_MAP_WRITE, 0, 0, shared_block::kViewSize));
     if (!view_.Get()) {
         SharedMapping.Reset();
         return false;

@@ -1,83 +1,82 @@
 #pragma once
 
-// The block the engine shares with the input hook library and with programs that look for the
-// engine: a paging-file mapping named kSharedBlockName + the runtime marker. This file is the one
-// description of its layout; the engine writes it, the hook library and the DDE request reader read it.
+// The shared memory block through which the engine and the input hook library talk: its name, its
+// sizes and where each value lies in the view. The engine writes most of it; the library publishes the
+// two names of its DDE service, which the engine reads for the "dde:" form of "exec".
+//
+// Portable: the offsets and the short-string reader work on the view's bytes.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace vt {
+namespace vt::shared_block {
 
-inline constexpr std::string_view kSharedBlockName = "CorvaneAXRunnerMapping";
-// The mapping is created this large, but only the first kSharedBlockViewSize bytes are mapped.
-inline constexpr std::uint32_t kSharedBlockMappingSize = 12524;
-inline constexpr std::uint32_t kSharedBlockViewSize = 2524;
+// The mapping's name is this prefix followed by the runtime folder's marker ("_WDX_RT" and a number).
+inline constexpr std::string_view kMappingNamePrefix = "CorvaneAXRunnerMapping";
+// The mapping is created this large; the engine maps (and zeroes) only the view's bytes.
+inline constexpr std::size_t kMappingSize = 12524;
+inline constexpr std::size_t kViewSize = 2524;
 
-namespace shared_block {
-// 32-bit values, little-endian.
+// 32-bit values, little-endian, written by the engine.
 inline constexpr std::size_t kLowLevelKeyboardHook = 0x04;
 inline constexpr std::size_t kKeyboardHook = 0x08;
 inline constexpr std::size_t kCbtHook = 0x0C;
 inline constexpr std::size_t kGetMessageHook = 0x10;
-inline constexpr std::size_t kReserved20 = 0x20;
-inline constexpr std::size_t kReserved24 = 0x24;
+inline constexpr std::size_t kZeroValue20 = 0x20;
+inline constexpr std::size_t kZeroValue24 = 0x24;
 inline constexpr std::size_t kMainWindow = 0x3C;
 inline constexpr std::size_t kMainWindowAgain = 0x40;
-inline constexpr std::size_t kMainThread = 0x54;
-inline constexpr std::size_t kStarting = 0x60; // 1 from before the library is loaded
+inline constexpr std::size_t kMainThreadId = 0x54;
+inline constexpr std::size_t kStarting = 0x60; // 1, written right after zeroing, before the library loads
 inline constexpr std::size_t kProcessId = 0x74;
-inline constexpr std::size_t kMainThreadAgain = 0x550;
-// Bytes.
-inline constexpr std::size_t kFlag44 = 0x44;
-inline constexpr std::size_t kFlag4C = 0x4C;
-inline constexpr std::size_t kFlags4DTo50 = 0x4D; // four bytes, all 0
+inline constexpr std::size_t kMainThreadIdAgain = 0x550;
+
+// Bytes written by the engine: fixed values and the three switches (1 when on).
+inline constexpr std::size_t kZeroByte44 = 0x44;
+inline constexpr std::size_t kOneByte4C = 0x4C;
+inline constexpr std::size_t kZeroBytes4D = 0x4D; // 0x4D to 0x50
 inline constexpr std::size_t kBlockTaskSwitch = 0x51;
 inline constexpr std::size_t kBlockScreenSaver = 0x52;
-inline constexpr std::size_t kFlag58 = 0x58;
-inline constexpr std::size_t kFlag481 = 0x481;
-inline constexpr std::size_t kFlag8C1 = 0x8C1;
+inline constexpr std::size_t kZeroByte58 = 0x58;
+inline constexpr std::size_t kOneByte481 = 0x481;
+inline constexpr std::size_t kOneByte8C1 = 0x8C1;
 inline constexpr std::size_t kBlockSystemKeys = 0x949;
-// Two texts the library publishes: a length byte, then up to 255 single-byte characters.
-inline constexpr std::size_t kDdeService = 0x280;
-inline constexpr std::size_t kDdeTopic = 0x380;
-inline constexpr std::size_t kShortStringSize = 256;
-// What the engine clears when it stops: the 14 bytes from 0x38 (the two window handles among them).
-inline constexpr std::size_t kStopClearStart = 0x38;
-inline constexpr std::size_t kStopClearLength = 14;
-} // namespace shared_block
 
-// The mapping's name for a runtime marker ("_WDX_RT" or "_WDX_RT" + number).
-std::string SharedBlockName(std::string_view runtimeMarker);
+// When the engine lets go of the block it zeroes the two values at 0x20 and 0x24 and these 14 bytes.
+inline constexpr std::size_t kReleasedRange = 0x38;
+inline constexpr std::size_t kReleasedRangeSize = 14;
 
-// What the engine writes once the hooks are installed. Handles are 32-bit values in the block.
-struct SharedBlockValues {
-    std::uint32_t lowLevelKeyboardHook = 0;
-    std::uint32_t keyboardHook = 0;
-    std::uint32_t cbtHook = 0;
-    std::uint32_t getMessageHook = 0;
-    std::uint32_t mainWindow = 0;
-    std::uint32_t mainThreadId = 0;
-    std::uint32_t processId = 0;
-    bool blockTaskSwitch = false;
-    bool blockScreenSaver = false;
-    bool blockSystemKeys = false;
-};
+// Short strings written by the library: a length byte, then up to 255 single-byte characters.
+inline constexpr std::size_t kDdeServiceName = 0x280; // 640
+inline constexpr std::size_t kDdeTopicName = 0x380;   // 896
+inline constexpr std::size_t kShortStringMaxLength = 255;
 
-// The view as it is before the library is loaded: all zero but the starting mark.
-void PrepareSharedBlock(std::span<std::uint8_t> view);
-// Writes every value of the layout; bytes the layout does not name are left as they are.
-void FillSharedBlock(std::span<std::uint8_t> view, const SharedBlockValues& values);
-// What the engine clears before it lets go of the view.
-void ClearSharedBlockForStop(std::span<std::uint8_t> view);
+// The full name of the mapping for a runtime folder marker.
+inline std::string MappingName(std::string_view runtimeMarkerName) {
+    return std::string(kMappingNamePrefix) + std::string(runtimeMarkerName);
+}
 
-// A published text: the length byte, then that many characters, never beyond the 256-byte slot or
-// the view. A view too short for the slot gives the empty text.
-std::string ReadSharedShortString(std::span<const std::uint8_t> view, std::size_t offset);
-// Writes a text into a slot (cut to 255 characters); for the library side and for tests.
-void WriteSharedShortString(std::span<std::uint8_t> view, std::size_t offset, std::string_view text);
+// The short string at offset of view; empty when the view is too short for the string's length byte.
+// A length running past the view is cut at the view's end.
+inline std::string ReadShortString(std::span<const std::uint8_t> view, std::size_t offset) {
+    if (offset >= view.size()) return {};
+    const std::size_t length = view[offset];
+    const std::size_t available = view.size() - offset - 1;
+    const auto* first = reinterpret_cast<const char*>(view.data() + offset + 1);
+    return std::string(first, length < available ? length : available);
+}
 
-} // namespace vt
+// Writes text as a short string at offset (cut to 255 characters and to what the view holds).
+inline void WriteShortString(std::span<std::uint8_t> view, std::size_t offset, std::string_view text) {
+    if (offset >= view.size()) return;
+    std::size_t length = text.size() < kShortStringMaxLength ? text.size() : kShortStringMaxLength;
+    if (length > view.size() - offset - 1) length = view.size() - offset - 1;
+    view[offset] = static_cast<std::uint8_t>(length);
+    for (std::size_t i = 0; i < length; ++i) view[offset + 1 + i] = static_cast<std::uint8_t>(text[i]);
+}
+
+} // namespace vt::shared_block

@@ -1,4 +1,5 @@
 #include "player/hookbridge/shared_block_layout.h"
+#include "player/hookbridge/shared_block_writer.h"
 #include "standin/hooklib/hook_rules.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@ namespace standin {
 namespace {
 
 TEST(StandinHookRules, ReadsTheFlagsTheEngineWrites) {
-    std::vector<std::uint8_t> view(vt::kSharedBlockViewSize, 0);
+    std::vector<std::uint8_t> view(vt::shared_block::kViewSize, 0);
     vt::SharedBlockValues values;
     values.blockTaskSwitch = true;
     values.blockSystemKeys = true;

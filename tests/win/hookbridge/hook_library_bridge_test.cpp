@@ -56,12 +56,13 @@ private:
 class BlockReader {
 public:
     explicit BlockReader(const std::string& marker)
-        : mapping_(::OpenFileMappingA(FILE_MAP_READ, FALSE, SharedBlockName(marker).c_str())) {
-        if (mapping_) view_.Reset(::MapViewOfFile(mapping_.Get(), FILE_MAP_READ, 0, 0, kSharedBlockViewSize));
+        : mapping_(::OpenFileMappingA(FILE_MAP_READ, FALSE, shared_block::MappingName(marker).c_str())) {
+        if (mapping_)
+            view_.Reset(::MapViewOfFile(mapping_.Get(), FILE_MAP_READ, 0, 0, shared_block::kViewSize));
     }
     bool Exists() const { return view_.Get() != nullptr; }
     std::span<const std::uint8_t> View() const {
-        return {static_cast<const std::uint8_t*>(view_.Get()), kSharedBlockViewSize};
+        return {static_cast<const std::uint8_t*>(view_.Get()), shared_block::kViewSize};
     }
     std::uint32_t Word(std::size_t offset) const { return LoadU32(View(), offset); }
 

@@ -34,8 +34,8 @@ PackRequest KioskRequest(const std::string& title, bool withLibrary) {
 class SharedBlock {
 public:
     explicit SharedBlock(const std::string& marker)
-        : mapping_(::OpenFileMappingA(FILE_MAP_READ, FALSE, SharedBlockName(marker).c_str())) {
-        if (mapping_) view_ = ::MapViewOfFile(mapping_.Get(), FILE_MAP_READ, 0, 0, kSharedBlockViewSize);
+        : mapping_(::OpenFileMappingA(FILE_MAP_READ, FALSE, shared_block::MappingName(marker).c_str())) {
+        if (mapping_) view_ = ::MapViewOfFile(mapping_.Get(), FILE_MAP_READ, 0, 0, shared_block::kViewSize);
     }
     ~SharedBlock() {
         if (view_) ::UnmapViewOfFile(view_);
@@ -45,7 +45,7 @@ public:
 
     bool Exists() const { return view_ != nullptr; }
     std::span<const std::uint8_t> View() const {
-        return {static_cast<const std::uint8_t*>(view_), kSharedBlockViewSize};
+        return {static_cast<const std::uint8_t*>(view_), shared_block::kViewSize};
     }
     std::uint32_t Word(std::size_t offset) const { return LoadU32(View(), offset); }
 

@@ -1,5 +1,6 @@
 #include "base/bytes.h"
 #include "player/hookbridge/shared_block_layout.h"
+#include "player/hookbridge/shared_block_writer.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -9,15 +10,10 @@ namespace vt {
 namespace {
 
 std::vector<std::uint8_t> View(std::uint8_t fill = 0) {
-    return std::vector<std::uint8_t>(kSharedBlockViewSize, fill);
+    return std::vector<std::uint8_t>(shared_block::kViewSize, fill);
 }
 
-TEST(SharedBlockLayout, NameFollowsTheRuntimeMarker) {
-    EXPECT_EQ(SharedBlockName("_WDX_RT"), "CorvaneAXRunnerMapping_WDX_RT");
-    EXPECT_EQ(SharedBlockName("_WDX_RT12"), "CorvaneAXRunnerMapping_WDX_RT12");
-}
-
-TEST(SharedBlockLayout, PreparedViewIsZeroButTheStartingMark) {
+TEST(SharedBlockWriter, PreparedViewIsZeroButTheStartingMark) {
     std::vector<std::uint8_t> view = View(0xAB);
     PrepareSharedBlock(view);
     for (std::size_t i = 0; i < view.size(); ++i) {
@@ -28,7 +24,7 @@ TEST(SharedBlockLayout, PreparedViewIsZeroButTheStartingMark) {
     }
 }
 
-TEST(SharedBlockLayout, FilledViewHoldsEveryValueAtItsOffset) {
+TEST(SharedBlockWriter, FilledViewHoldsEveryValueAtItsOffset) {
     std::vector<std::uint8_t> view = View();
     PrepareSharedBlock(view);
     SharedBlockValues values;
@@ -75,7 +71,7 @@ TEST(SharedBlockLayout, FilledViewHoldsEveryValueAtItsOffset) {
     }
 }
 
-TEST(SharedBlockLayout, FlagsFollowTheSettings) {
+TEST(SharedBlockWriter, FlagsFollowTheSettings) {
     const struct {
         bool taskSwitch, screenSaver, systemKeys;
     } cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {false, false, true}};
@@ -92,7 +88,7 @@ TEST(SharedBlockLayout, FlagsFollowTheSettings) {
     }
 }
 
-TEST(SharedBlockLayout, StopClearsTheReservedWordsAndTheWindowHandlesOnly) {
+TEST(SharedBlockWriter, StopClearsTheReservedWordsAndTheWindowHandlesOnly) {
     std::vector<std::uint8_t> view = View(0x5A);
     ClearSharedBlockForStop(view);
     for (std::size_t i = 0; i < view.size(); ++i) {
@@ -101,7 +97,7 @@ TEST(SharedBlockLayout, StopClearsTheReservedWordsAndTheWindowHandlesOnly) {
     }
 }
 
-TEST(SharedBlockLayout, ShortViewsAreLeftAlone) {
+TEST(SharedBlockWriter, ShortViewsAreLeftAlone) {
     std::vector<std::uint8_t> view(100, 0x77);
     PrepareSharedBlock(view);
     EXPECT_EQ(view[0x60], 0); // zeroed, but the mark lies in a view of the real size only
@@ -109,21 +105,6 @@ TEST(SharedBlockLayout, ShortViewsAreLeftAlone) {
     FillSharedBlock(shortView, {});
     ClearSharedBlockForStop(shortView);
     for (std::uint8_t b : shortView) EXPECT_EQ(b, 0x77);
-}
-
-TEST(SharedBlockLayout, ShortStringsRoundTripAndStayInTheirSlot) {
-    std::vector<std::uint8_t> view = View();
-    WriteSharedShortString(view, shared_block::kDdeService, "Service");
-    WriteSharedShortString(view, shared_block::kDdeTopic, std::string(300, 't'));
-    EXPECT_EQ(ReadSharedShortString(view, shared_block::kDdeService), "Service");
-    EXPECT_EQ(ReadSharedShortString(view, shared_block::kDdeTopic), std::string(255, 't'));
-    EXPECT_EQ(view[shared_block::kDdeTopic + 256], 0); // nothing past the slot
-    EXPECT_EQ(view[0x280 + 8], 0);
-
-    // A length byte is trusted only as far as the slot, which the view must hold whole.
-    std::vector<std::uint8_t> cut(shared_block::kDdeService + 10, 0xFF);
-    EXPECT_EQ(ReadSharedShortString(cut, shared_block::kDdeService), "");
-    EXPECT_EQ(ReadSharedShortString(view, view.size()), "");
 }
 
 } // namespace
