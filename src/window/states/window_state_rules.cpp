@@ -4,8 +4,6 @@ namespace vt {
 namespace {
 
 constexpr std::uintptr_t kScMaximize = 0xF030;
-constexpr std::uintptr_t kScTaskList = 0xF130;
-constexpr std::uintptr_t kScScreenSave = 0xF140;
 
 } // namespace
 
@@ -25,19 +23,10 @@ MaximizeLimits MaximizeLimitsFor(std::int32_t monitorMode, const std::optional<N
     return limits;
 }
 
-SystemCommandRoute RouteSystemCommand(std::uintptr_t command, bool maximized,
-                                      const SystemCommandRules& rules) {
+SystemCommandRoute RouteSystemCommand(std::uintptr_t command, bool maximized) {
     // The low four bits are the system's own.
-    switch (command & 0xFFF0) {
-    case kScScreenSave:
-        return rules.blockScreenSaver ? SystemCommandRoute::Refuse : SystemCommandRoute::Default;
-    case kScTaskList:
-        return rules.blockTaskSwitch ? SystemCommandRoute::Refuse : SystemCommandRoute::Default;
-    case kScMaximize:
-        return maximized ? SystemCommandRoute::Ignore : SystemCommandRoute::DefaultMaximizing;
-    default:
-        return SystemCommandRoute::Default;
-    }
+    if ((command & 0xFFF0) != kScMaximize) return SystemCommandRoute::Default;
+    return maximized ? SystemCommandRoute::Ignore : SystemCommandRoute::DefaultMaximizing;
 }
 
 MaximizeAction MaximizeActionFor(bool fullScreen, bool maximized, bool anyDockingEdge) {

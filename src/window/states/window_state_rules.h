@@ -26,21 +26,15 @@ struct MaximizeLimits {
 MaximizeLimits MaximizeLimitsFor(std::int32_t monitorMode, const std::optional<NearestMonitor>& nearest,
                                  const Rect& storedWork, bool maximizing);
 
-// What the main window does with a system command.
+// What the window states do with a system command. (The screen saver and the task list, which the
+// settings may block, are refused by the hook bridge.)
 enum class SystemCommandRoute {
     Default,           // the default handling
     DefaultMaximizing, // the default handling, with the maximize-in-progress flag set meanwhile
-    Refuse,            // answered -1
     Ignore,            // answered 0, nothing done
 };
 
-struct SystemCommandRules {
-    bool blockScreenSaver = false;
-    bool blockTaskSwitch = false;
-};
-
-SystemCommandRoute RouteSystemCommand(std::uintptr_t command, bool maximized,
-                                      const SystemCommandRules& rules);
+SystemCommandRoute RouteSystemCommand(std::uintptr_t command, bool maximized);
 
 // What the maximize action (menu item, internal command, double click above the player) does.
 enum class MaximizeAction {

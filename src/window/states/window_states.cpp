@@ -255,11 +255,7 @@ bool WindowStates::OnGetMinMaxInfo(LPARAM lParam) {
 }
 
 bool WindowStates::OnSystemCommand(WPARAM command, LPARAM lParam, LRESULT& result) {
-    const SystemCommandRules rules{settings_.BlockScreenSaver() == 1, settings_.BlockTaskSwitch() == 1};
-    switch (RouteSystemCommand(command, ::IsZoomed(window_) != FALSE, rules)) {
-    case SystemCommandRoute::Refuse:
-        result = -1;
-        return true;
+    switch (RouteSystemCommand(command, ::IsZoomed(window_) != FALSE)) {
     case SystemCommandRoute::Ignore:
         result = 0;
         return true;

@@ -37,25 +37,22 @@ TEST(MaximizeLimits, MonitorOrStoredWorkArea) {
     EXPECT_EQ(MaximizeLimitsFor(0, leftBar, {}, false).position, (Point{60, 0}));
 }
 
-TEST(SystemCommands, RefusedIgnoredOrDefault) {
-    const SystemCommandRules blocked{.blockScreenSaver = true, .blockTaskSwitch = true};
+TEST(SystemCommands, MaximizeIgnoredOrFlaggedOthersDefault) {
     const struct {
         std::uintptr_t command;
         bool maximized;
-        SystemCommandRules rules;
         SystemCommandRoute route;
     } cases[] = {
-        {0xF140, false, blocked, SystemCommandRoute::Refuse},
-        {0xF140, false, {}, SystemCommandRoute::Default},
-        {0xF130, false, blocked, SystemCommandRoute::Refuse},
-        {0xF130, false, {.blockScreenSaver = true}, SystemCommandRoute::Default},
-        {0xF030, true, {}, SystemCommandRoute::Ignore},
-        {0xF032, false, {}, SystemCommandRoute::DefaultMaximizing}, // a double click on the caption
-        {0xF120, true, blocked, SystemCommandRoute::Default},
-        {0xF060, false, blocked, SystemCommandRoute::Default},
+        {0xF030, true, SystemCommandRoute::Ignore},
+        {0xF030, false, SystemCommandRoute::DefaultMaximizing},
+        {0xF032, false, SystemCommandRoute::DefaultMaximizing}, // a double click on the caption
+        {0xF032, true, SystemCommandRoute::Ignore},
+        {0xF120, true, SystemCommandRoute::Default},
+        {0xF140, false, SystemCommandRoute::Default},
+        {0xF060, false, SystemCommandRoute::Default},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RouteSystemCommand(c.command, c.maximized, c.rules), c.route) << std::hex << c.command;
+        EXPECT_EQ(RouteSystemCommand(c.command, c.maximized), c.route) << std::hex << c.command;
 }
 
 TEST(MaximizeAction, FullScreenMaximizedOrDocking) {
