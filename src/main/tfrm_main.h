@@ -130,6 +130,10 @@ private:
     // The movie's command channel (tfrm_main_commands.cpp).
     void ConnectCommandDispatcher();
 
+    // What the window states and the message vocabulary are handed (tfrm_main_states.cpp).
+    WindowStates::Parts WindowStateParts();
+    MessageChannel::Actions ChannelActions();
+
     CommandLine commandLine_;
     EngineSettings settings_;
     SessionItems items_;

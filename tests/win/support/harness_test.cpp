@@ -255,8 +255,10 @@ TEST(Windows, StopsWaitingWhenTheProgramEnds) {
 TEST(Windows, ReadsAndAnswersAMessageBox) {
     Process process = Process::Start(Child({L"message", L"Splash Screen Error", L"Image x.bmp not found!"}));
     std::optional<WindowInfo> box = WaitForWindow(
-        process, {.className = kDialogClassName, .caption = L"Splash Screen Error"}, kStartTimeout);
+        process, {.className = kDialogClassName, .caption = L"Splash Screen Error", .visibleOnly = true},
+        kStartTimeout);
     ASSERT_TRUE(box);
+    // Visible only: until the box has set itself up it still holds the buttons it does not show.
     EXPECT_EQ(DialogTexts(box->handle), std::vector<std::wstring>{L"Image x.bmp not found!"});
     EXPECT_FALSE(PressDialogButton(box->handle, IDYES)); // an OK/Cancel box has no Yes
     EXPECT_TRUE(PressDialogButton(box->handle, IDCANCEL));
