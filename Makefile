@@ -4,6 +4,11 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 # How long `make soak` plays its projector.
 SOAK_SECONDS ?= 600
+# How hard `make storm` treats the engine: projector runs and commands of the command storm, rounds of
+# the message sweep.
+STORM_ROUNDS ?= 10
+STORM_COMMANDS ?= 20000
+SWEEP_ROUNDS ?= 20
 # Windows tests share one wineserver and one display; a few at a time keep them from starving.
 WIN_JOBS   ?= 4
 # ctest's limit for a test that sets none of its own (vt_test sets one for every test).
@@ -15,7 +20,7 @@ ASAN   := $(BUILD)/native-asan
 WIN    := $(BUILD)/win
 
 .PHONY: all deps build build-native build-asan build-win test test-native test-asan test-fuzz test-win \
-	    fuzz demo bench soak clean
+	    fuzz demo bench soak storm clean
 
 all: build
 
@@ -80,6 +85,12 @@ bench: build-native
 # GDI and USER objects, handles and private bytes at the start, every 10 s and at the end.
 soak: deps build-win
 	VT_BUILD_DIR=$(abspath $(BUILD)) scripts/wine-env.sh wine $(WIN)/bin/bench_soak.exe --seconds $(SOAK_SECONDS)
+
+# The command storm and the message sweep of tests/win/robust at length, outside make test.
+storm: deps build-win
+	VT_STORM_ROUNDS=$(STORM_ROUNDS) VT_STORM_COMMANDS=$(STORM_COMMANDS) VT_SWEEP_ROUNDS=$(SWEEP_ROUNDS) \
+	    VT_BUILD_DIR=$(abspath $(BUILD)) scripts/wine-env.sh sh -c \
+	    'wine $(WIN)/bin/win_robust_storm_test.exe && wine $(WIN)/bin/win_robust_messages_test.exe'
 
 clean:
 	rm -rf $(NATIVE) $(ASAN) $(WIN) $(BUILD)/demo $(BUILD)/wine

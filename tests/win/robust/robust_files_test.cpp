@@ -2,6 +2,7 @@
 // halfway leaves nothing half-made, and copies started side by side keep to their own folders.
 
 #include "tests/win/engine/engine_run.h"
+#include "tests/win/robust/engine_checks.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
@@ -16,29 +17,6 @@ namespace vt::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Every file and folder below folder, as paths relative to it, sorted. The system's own search is used:
-// the paths here are longer than the standard library's folder walk takes.
-void ListBelow(const std::wstring& folder, const std::wstring& relative, std::vector<std::string>& found) {
-    WIN32_FIND_DATAW data;
-    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring path = relative.empty() ? name : relative + L"/" + name;
-        found.push_back(win32::WideToUtf8(path));
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ListBelow(folder + L"\\" + name, path, found);
-    } while (::FindNextFileW(search, &data));
-    ::FindClose(search);
-}
-
-std::vector<std::string> EverythingBelow(const std::filesystem::path& folder) {
-    std::vector<std::string> found;
-    ListBelow(folder.wstring(), L"", found);
-    std::sort(found.begin(), found.end());
-    return found;
-}
 
 constexpr std::size_t kLongest = 255;
 
