@@ -7,6 +7,7 @@
 #include "engine/uninstall/uninstall_mode.h"
 #include "engine/wendrix_id_window.h"
 #include "main/tfrm_main.h"
+#include "ui/forged_messages.h"
 #include "ui/message_loop.h"
 #include "win32/text.h"
 
@@ -44,6 +45,8 @@ int RunEngine() {
     if (commandLine.Uninstall) return vt::UninstallMode(commandLine.params).Run();
 
     OleScope ole;
+    // Lifetime messages another program posts to the engine's windows are dropped before any loop sees them.
+    const vt::ui::ForgedMessageFilter forgedMessages;
     auto frmMain = std::make_unique<vt::TfrmMain>(std::move(commandLine));
     frmMain->CreateForm();
     vt::TfrmWendrixID frmWendrixID(frmMain->Handle());

@@ -1,5 +1,7 @@
 #include "ui/window.h"
 
+#include "ui/forged_messages.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -64,6 +66,7 @@ LRESULT Window::DefaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsForgedLifetimeMessage(message)) return 0;
     if (message == WM_NCCREATE) {
         // The first message that carries the object given to CreateWindowExW; a few messages
         // (WM_GETMINMAXINFO) come before it and get the default answer.

@@ -1,11 +1,19 @@
 // Messages another process sends the engine's main window: forged, random and lying ones. The engine
 // stays alive, answers, and acts only on what it set up itself.
 
+#include "commands/channel/file_delivery.h"
 #include "tests/win/engine/engine_run.h"
+#include "tests/win/robust/dialog_dismisser.h"
+#include "tests/win/robust/engine_checks.h"
 #include "tests/win/support/polling.h"
+#include "tests/win/support/registry_access.h"
 #include "tests/win/support/window_finder.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <windows.h>
 
 namespace vt::e2e {
@@ -46,6 +54,195 @@ TEST(EngineForgedMessages, TimerTicksTheEngineDidNotStartDoNothing) {
     EXPECT_TRUE(OtherVisibleWindows(process, window->handle).empty()) << "a forged tick opened a window";
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
     EXPECT_TRUE(projector.RuntimeFolders().empty());
+}
+
+// Messages only the system sends, to the window's own thread while it creates or destroys the window,
+// forged by another program: they must neither end the engine nor hand it an address to write to.
+struct LifetimeCase {
+    const char* name;
+    UINT message;
+    bool post;
+};
+
+class EngineForgedLifetime : public ::testing::TestWithParam<LifetimeCase> {};
+
+TEST_P(EngineForgedLifetime, NeitherEndsNorHarmsTheEngine) {
+    Projector projector(FreeRequest("Forged", MovieRunning(swf::ActionWriter())));
+    Process process = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(process, "Forged");
+    ASSERT_TRUE(window);
+    // The creation messages carry a structure the system copies across; its object address points
+    // nowhere the engine owns.
+    CREATESTRUCTW create{};
+    create.lpCreateParams = reinterpret_cast<void*>(std::uintptr_t{0x12345670});
+    const bool creation = GetParam().message == WM_NCCREATE || GetParam().message == WM_CREATE;
+    const LPARAM lParam = creation ? reinterpret_cast<LPARAM>(&create) : 0;
+    if (GetParam().post) {
+        ASSERT_TRUE(::PostMessageW(window->handle, GetParam().message, 0, lParam));
+        ASSERT_TRUE(PostedMessagesHandled(window->handle));
+    } else {
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutW(window->handle, GetParam().message, 0, lParam, SMTO_NORMAL, 10000, &result);
+    }
+    ASSERT_TRUE(process.Running()) << "exit code " << process.ExitCode().value_or(0);
+    EXPECT_TRUE(EngineAnswers(window->handle));
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+    // The close went the normal way, which saves where the window was; an engine that had already
+    // quit, or whose window had lost its handlers, never got there.
+    const std::vector<std::wstring> saved = RegistryValueNames(HKEY_CURRENT_USER, projector.PreferencesKey());
+    EXPECT_NE(std::find(saved.begin(), saved.end(), L"FormLeft"), saved.end()) << "the close did not run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forged, EngineForgedLifetime,
+                         ::testing::Values(LifetimeCase{"SentDestroy", WM_DESTROY, false},
+                                           LifetimeCase{"PostedDestroy", WM_DESTROY, true},
+                                           LifetimeCase{"SentNcDestroy", WM_NCDESTROY, false},
+                                           LifetimeCase{"PostedNcDestroy", WM_NCDESTROY, true},
+                                           LifetimeCase{"SentNcCreate", WM_NCCREATE, false},
+                                           LifetimeCase{"SentCreate", WM_CREATE, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+unsigned long Setting(const char* name, unsigned long fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
+}
+
+// Ends a menu or a move loop the engine's thread has entered (a message opened its context menu, say),
+// as a user pressing Escape would, so that the sweep goes on with the engine in its normal state.
+void EndModalStates(const Process& process, HWND window) {
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        bool menus = false;
+        for (const WindowInfo& found : TopLevelWindows(process.Id())) {
+            if (found.className == L"#32768" && found.visible) {
+                menus = true;
+                ::PostMessageW(found.handle, WM_KEYDOWN, VK_ESCAPE, 0);
+            }
+        }
+        const bool modal =
+            ::GetGUIThreadInfo(thread, &info) &&
+            (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE));
+        if (!menus && !modal) return;
+        ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+        ::PostMessageW(window, WM_CANCELMODE, 0, 0);
+        ::Sleep(20);
+    }
+}
+
+// The messages a sweep leaves out: those whose meaning is to end the engine or its window, which any
+// program may ask for (WM_CLOSE, the end of the session, WM_QUIT, the system's close and the engine's
+// own close messages), the file delivery (swept by itself below), and the system commands, which
+// close, open the task list or start modal moves.
+bool LeftOut(UINT message) {
+    return message == WM_CLOSE || message == WM_QUIT || message == WM_ENDSESSION ||
+           message == WM_SYSCOMMAND || message == WM_COPYDATA || message == WM_USER + 12;
+}
+
+// What the sweep sends as parameters: plain numbers, extremes, handles, and addresses that mean nothing
+// in the engine (this process's memory, the engine's own image, small and kernel addresses).
+class SweepParameters {
+public:
+    SweepParameters(std::uint32_t seed, HWND window) : random_(seed), window_(window) {
+        buffer_.resize(65536);
+        for (std::size_t i = 0; i < buffer_.size(); ++i)
+            buffer_[i] = i < 64 || i % 256 == 255 ? 0 : static_cast<std::uint8_t>(random_());
+    }
+
+    WPARAM Any() {
+        switch (random_() % 12) {
+        case 0:
+            return 0;
+        case 1:
+            return 1;
+        case 2:
+            return static_cast<WPARAM>(-1);
+        case 3:
+            return 0x7FFFFFFF;
+        case 4:
+            return 0x80000000;
+        case 5:
+            return reinterpret_cast<WPARAM>(window_);
+        case 6:
+            return reinterpret_cast<WPARAM>(buffer_.data());
+        case 7:
+            return 0x00400000 + (random_() % 0x1000) * 4; // inside the engine's image
+        case 8:
+            return 0x10;
+        case 9:
+            return random_() % 0x10000;
+        default:
+            return random_();
+        }
+    }
+
+    // The system carries what some messages point at between processes: for those the address must be
+    // real memory here (the engine gets a copy of random bytes), and wParam is 0, which none of them
+    // reads as an address or a length to write back.
+    LPARAM Buffer() { return reinterpret_cast<LPARAM>(buffer_.data()); }
+
+    // Keys that make the system close the window or open its menu stay out of the keyboard messages.
+    WPARAM Key() {
+        for (;;) {
+            const WPARAM key = random_() % 0x100;
+            if (key != VK_F4 && key != VK_SPACE && key != VK_F10 && key != VK_MENU && key != VK_ESCAPE &&
+                key != VK_APPS)
+                return key;
+        }
+    }
+
+private:
+    std::mt19937 random_;
+    HWND window_;
+    std::vector<std::uint8_t> buffer_;
+};
+
+bool IsKeyMessage(UINT message) {
+    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
+}
+
+// Every message from 0 to WM_USER + 0x3FF, sent and posted with random parameters. The engine must come
+// out of it alive and answering, and end cleanly when asked.
+TEST(EngineMessageSweep, EveryMessageSentAndPostedLeavesItAlive) {
+    const auto seed = static_cast<std::uint32_t>(Setting("VT_SWEEP_SEED", 1));
+    const unsigned long rounds = Setting("VT_SWEEP_ROUNDS", 1);
+    Projector projector(FreeRequest("Sweep", MovieRunning(swf::ActionWriter())));
+    Process process = projector.Start();
+    DialogDismisser dismisser(process.Id());
+    std::optional<WindowInfo> main = WaitForMain(process, "Sweep");
+    ASSERT_TRUE(main);
+    const HWND window = main->handle;
+    SweepParameters parameters(seed, window);
+
+    for (unsigned long round = 0; round < rounds; ++round) {
+        for (UINT message = 0; message <= WM_USER + 0x3FF; ++message) {
+            if (LeftOut(message)) continue;
+            WPARAM wParam = IsKeyMessage(message) ? parameters.Key() : parameters.Any();
+            LPARAM lParam = static_cast<LPARAM>(parameters.Any());
+            // A forged WM_COMMAND keeps away from the engine's own close command and the menus' items.
+            if (message == WM_COMMAND) lParam = lParam ? lParam : 1;
+            const bool posted = ::PostMessageW(window, message, wParam, lParam) != FALSE;
+            if (!posted && ::GetLastError() == ERROR_MESSAGE_SYNC_ONLY) {
+                wParam = 0;
+                lParam = parameters.Buffer();
+            }
+            DWORD_PTR result = 0;
+            ::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result);
+            EndModalStates(process, window);
+            ::WaitForInputIdle(process.Handle(), 10000);
+            ASSERT_TRUE(process.Running())
+                << "the engine ended at message 0x" << std::hex << message << " (" << wParam << ", " << lParam
+                << "), exit code " << process.ExitCode().value_or(0);
+        }
+    }
+    ::WaitForInputIdle(process.Handle(), 10000);
+    EndModalStates(process, window);
+    EXPECT_TRUE(EngineAnswers(window));
+    EXPECT_EQ(CloseAndWait(process, window), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+    for (const std::string& text : dismisser.Dismissed()) std::printf("dismissed %s\n", text.c_str());
 }
 
 } // namespace
