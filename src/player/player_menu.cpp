@@ -39,11 +39,12 @@ std::optional<std::string> ExtraLineCaption(std::string_view customMenuLines, st
 std::vector<MenuAddition> EngineMenuItems(const EngineSettings& settings, const EngineMenuState& state) {
     // The player's menu numbers the built-in items in their fixed order.
     static constexpr std::array<std::uint32_t, kBuiltInMenuItemCount> kIds = {40007, 40012, 40013, 40015,
-                                                                             40014, 40008, 40009, 40006};
+                                                                              40014, 40008, 40009, 40006};
     const auto entries = BuiltInMenuEntries(settings, state);
     std::vector<MenuAddition> items;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].switchValue != 0) items.push_back({false, kIds[i], entries[i].caption, entries[i].checked});
+        if (entries[i].switchValue != 0)
+            items.push_back({false, kIds[i], entries[i].caption, entries[i].checked});
     return items;
 }
 

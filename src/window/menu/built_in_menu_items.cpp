@@ -7,7 +7,7 @@ std::string MenuCaption(std::string_view text) {
 }
 
 std::array<BuiltInMenuEntry, kBuiltInMenuItemCount> BuiltInMenuEntries(const EngineSettings& settings,
-                                                                         const EngineMenuState& state) {
+                                                                       const EngineMenuState& state) {
     const auto menu = settings.MenuItems();
     const auto entry = [](BuiltInMenuItem item, std::int32_t switchValue, const std::string& caption,
                           bool checked) {

@@ -15,7 +15,16 @@ namespace vt {
 // player's rewritten menu and the tray menu take their switches, captions and check marks from here,
 // so that the three always agree.
 
-enum class BuiltInMenuItem { Setup, AlwaysOnTop, Sound, Audio, RunAtStartup, Minimize, MaximizeRestore, Close };
+enum class BuiltInMenuItem {
+    Setup,
+    AlwaysOnTop,
+    Sound,
+    Audio,
+    RunAtStartup,
+    Minimize,
+    MaximizeRestore,
+    Close
+};
 
 // The longest caption a built-in item shows; the settings keep the byte after it as the text's end.
 inline constexpr std::size_t kMenuCaptionLimit = 127;
@@ -46,7 +55,7 @@ inline constexpr std::size_t kBuiltInMenuItemCount = 8;
 // Minimize, Maximize/restore, Close), each with its switch, caption and check mark. Maximize/restore
 // reads the restore caption while the window is maximized or in full screen.
 std::array<BuiltInMenuEntry, kBuiltInMenuItemCount> BuiltInMenuEntries(const EngineSettings& settings,
-                                                                         const EngineMenuState& state);
+                                                                       const EngineMenuState& state);
 
 // A caption cut to kMenuCaptionLimit characters.
 std::string MenuCaption(std::string_view text);

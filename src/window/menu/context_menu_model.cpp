@@ -117,8 +117,9 @@ private:
             if (builtIn.switchValue != 1) continue;
             if (first && !items_.empty()) items_.push_back(Separator());
             first = false;
-            ContextMenuEntry entry = Item(in_.captionText ? in_.captionText(builtIn.caption) : std::u16string(),
-                                          ContextMenuAction::BuiltIn, builtIn.checked);
+            ContextMenuEntry entry =
+                Item(in_.captionText ? in_.captionText(builtIn.caption) : std::u16string(),
+                     ContextMenuAction::BuiltIn, builtIn.checked);
             entry.builtIn = builtIn.item;
             if (builtIn.item == BuiltInMenuItem::Setup) entry.enabled = !in_.setupVisible;
             items_.push_back(std::move(entry));

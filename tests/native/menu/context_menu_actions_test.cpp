@@ -21,7 +21,9 @@ public:
     void Forward() override { Log("forward"); }
     void Back() override { Log("back"); }
     void RunCustomItemAction(std::u16string_view caption) override { Log("custom " + Narrow(caption)); }
-    void RunBuiltIn(BuiltInMenuItem item) override { Log("builtin " + std::to_string(static_cast<int>(item))); }
+    void RunBuiltIn(BuiltInMenuItem item) override {
+        Log("builtin " + std::to_string(static_cast<int>(item)));
+    }
     void SetVariable(std::u16string_view name, std::u16string_view value) override {
         Log("setvar " + Narrow(name) + "=" + Narrow(value));
         if (failVariables) throw std::runtime_error("player gone");

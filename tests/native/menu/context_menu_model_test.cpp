@@ -71,9 +71,10 @@ TEST_F(ContextMenuTest, EveryGroupAfterOneSeparator) {
     lines = {u"Help", u"About"};
     state.alwaysOnTop = 1;
     state.audioMute = 1;
-    EXPECT_EQ(Build(), "Zoom In|Zoom Out~|100%|-|Quality[Low|Medium|High*]|-|Play|Loop*|-|Rewind|Forward|Back|"
-                       "-|Next*|Previous|-|Help|About|-|Setup|Always on Top*|Sound*|Audio|"
-                       "Run on Windows startup|Minimize|Maximize|Close");
+    EXPECT_EQ(Build(),
+              "Zoom In|Zoom Out~|100%|-|Quality[Low|Medium|High*]|-|Play|Loop*|-|Rewind|Forward|Back|"
+              "-|Next*|Previous|-|Help|About|-|Setup|Always on Top*|Sound*|Audio|"
+              "Run on Windows startup|Minimize|Maximize|Close");
 }
 
 TEST_F(ContextMenuTest, LeftOutNumbersTakeTheirItemsAndEmptyGroupsTheirSeparators) {
@@ -88,11 +89,13 @@ TEST_F(ContextMenuTest, LeftOutNumbersTakeTheirItemsAndEmptyGroupsTheirSeparator
          {20042, 20030, 20046},
          "Quality[Low|Medium|High*]|-|Play|Loop|-|Rewind|Forward|Back"},
         {"the quality submenu", {-2}, "Zoom In|Zoom Out~|100%|-|Play|Loop|-|Rewind|Forward|Back"},
-        {"part of a group", {20030, 20039, 20040}, "Zoom In|100%|-|Quality[Low|Medium|High*]|-|Loop|-|Rewind|Back"},
-        {"the last group", {20025, 20040, 20041}, "Zoom In|Zoom Out~|100%|-|Quality[Low|Medium|High*]|-|Play|Loop"},
-        {"everything",
-         {20042, 20030, 20046, -2, 20039, 20043, 20025, 20040, 20041},
-         ""},
+        {"part of a group",
+         {20030, 20039, 20040},
+         "Zoom In|100%|-|Quality[Low|Medium|High*]|-|Loop|-|Rewind|Back"},
+        {"the last group",
+         {20025, 20040, 20041},
+         "Zoom In|Zoom Out~|100%|-|Quality[Low|Medium|High*]|-|Play|Loop"},
+        {"everything", {20042, 20030, 20046, -2, 20039, 20043, 20025, 20040, 20041}, ""},
         {"numbers of other items change nothing", {20027, 20048, 0, -1}, kPlayerItems},
     };
     for (const auto& c : cases) {
@@ -187,13 +190,25 @@ TEST_F(ContextMenuTest, MarksFollowThePlayerAndThePreferences) {
         bool setupVisible;
         const char* expected;
     } cases[] = {
-        {"low", false, {0, false}, {}, false,
+        {"low",
+         false,
+         {0, false},
+         {},
+         false,
          "Zoom In|Zoom Out~|100%|-|Quality[Low*|Medium|High]|-|Loop|-|Setup|Always on Top|Sound*|Audio*|"
          "Run on Windows startup|Minimize|Maximize|Close"},
-        {"Medium", true, {2, true}, {1, 1, 1, 1, true}, true,
+        {"Medium",
+         true,
+         {2, true},
+         {1, 1, 1, 1, true},
+         true,
          "Zoom In|Zoom Out|100%*|-|Quality[Low|Medium*|High]|-|Loop*|-|Setup~|Always on Top*|Sound|Audio|"
          "Run on Windows startup*|Minimize|Restore|Close"},
-        {"AutoHigh", false, {-1, false}, {}, false,
+        {"AutoHigh",
+         false,
+         {-1, false},
+         {},
+         false,
          "Zoom In|Zoom Out~|100%|-|Quality[Low|Medium|High]|-|Loop|-|Setup|Always on Top|Sound*|Audio*|"
          "Run on Windows startup|Minimize|Maximize|Close"},
     };
