@@ -2,8 +2,11 @@
 
 #include "window/tray/audio_playback.h"
 
-#include <mmsystem.h>
+// The media functions need the types of windows.h first.
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
 
 namespace vt {
 

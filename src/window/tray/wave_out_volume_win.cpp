@@ -1,7 +1,10 @@
 #include "window/tray/wave_out_volume_win.h"
 
-#include <mmsystem.h>
+// The media functions need the types of windows.h first.
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
 
 namespace vt {
 

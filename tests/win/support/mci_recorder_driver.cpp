@@ -4,16 +4,18 @@
 // device does. A play lasts as many milliseconds as the number the played file begins with (none: it
 // ends at once).
 
-#include <mmsystem.h>
-#include <windows.h>
-
-// The driver kit's declarations build on the multimedia system's.
 #include <cstdio>
 #include <map>
-#include <mmddk.h>
 #include <mutex>
 #include <string>
 #include <utility>
+
+// The media and driver declarations need the types of windows.h first, in this order.
+// clang-format off
+#include <windows.h>
+#include <mmsystem.h>
+#include <mmddk.h>
+// clang-format on
 
 namespace {
 
