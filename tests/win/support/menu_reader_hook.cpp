@@ -1,0 +1,76 @@
+// A hook the tests put on a program's user-interface thread to read the pop-up menus it shows, since
+// another process cannot read a menu under Wine. While a menu waits for input, the hook writes it
+// once to the file named by VT_MENU_READER_TRACE in the program's environment, in UTF-8:
+//   menu
+//   item <TAB> depth <TAB> id <TAB> caption <TAB> marks     (marks: s separator, c checked,
+//   ...                                                      g grayed, p opens a submenu)
+//   end
+// Submenus follow their item with depth + 1.
+
+#include <string>
+#include <windows.h>
+
+namespace {
+
+HMENU shownMenu = nullptr;
+
+std::string Utf8(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+void Describe(HMENU menu, int depth, std::string& out) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+        wchar_t caption[512] = {};
+        info.dwTypeData = caption;
+        info.cch = 511;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+        std::string marks;
+        if (info.fType & MFT_SEPARATOR) marks += 's';
+        if (info.fState & MFS_CHECKED) marks += 'c';
+        if (info.fState & MFS_DISABLED) marks += 'g';
+        if (info.hSubMenu) marks += 'p';
+        out += "item\t" + std::to_string(depth) + "\t" + std::to_string(info.wID) + "\t" + Utf8(caption) + "\t" +
+               marks + "\n";
+        if (info.hSubMenu) Describe(info.hSubMenu, depth + 1, out);
+    }
+}
+
+void Write(const std::string& text) {
+    wchar_t path[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"VT_MENU_READER_TRACE", path, MAX_PATH)) return;
+    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+} // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK MenuReaderHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (call->message == WM_ENTERIDLE && call->wParam == MSGF_MENU && call->lParam) {
+            const auto menu =
+                reinterpret_cast<HMENU>(SendMessageW(reinterpret_cast<HWND>(call->lParam), MN_GETHMENU, 0, 0));
+            // Only the menu the loop began with; its submenus are written with it.
+            if (menu && !shownMenu) {
+                shownMenu = menu;
+                std::string text = "menu\n";
+                Describe(menu, 0, text);
+                Write(text + "end\n");
+            }
+        } else if (call->message == WM_EXITMENULOOP) {
+            shownMenu = nullptr;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
