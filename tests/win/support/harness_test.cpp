@@ -244,7 +244,8 @@ TEST(Menus, ReadsTheMenuAnotherProgramShowsAndChoosesFromIt) {
     LaunchOptions options = Child({L"popup", choices.wstring(), L"VtE2eMenuClass", L"Menu owner"});
     options.environment.push_back({kMenuReaderTraceVariable, trace.wstring()});
     Process process = Process::Start(options);
-    std::optional<WindowInfo> window = WaitForWindow(process, {.className = L"VtE2eMenuClass"}, kStartTimeout);
+    std::optional<WindowInfo> window =
+        WaitForWindow(process, {.className = L"VtE2eMenuClass"}, kStartTimeout);
     ASSERT_TRUE(window);
     MenuReader reader(window->handle);
 
@@ -258,10 +259,12 @@ TEST(Menus, ReadsTheMenuAnotherProgramShowsAndChoosesFromIt) {
         EXPECT_TRUE((*menu)[2].submenu);
         EXPECT_EQ((*menu)[3].depth, 1);
         HWND open = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (open = OpenMenuWindow(process.Id())) != nullptr; }, kStartTimeout));
+        ASSERT_TRUE(
+            WaitUntil([&] { return (open = OpenMenuWindow(process.Id())) != nullptr; }, kStartTimeout));
         if (round == 0) {
             ChooseMenuItem(open, *menu, 6); // "Last", past the separator, the submenu and a grayed item
-            ASSERT_TRUE(WaitForLine(choices, [](const std::string& line) { return line == "13"; }, kStartTimeout));
+            ASSERT_TRUE(WaitForLine(
+                choices, [](const std::string& line) { return line == "13"; }, kStartTimeout));
         } else {
             DismissMenu(open);
             ASSERT_TRUE(WaitUntil([&] { return ReadLines(choices).size() == 2; }, kStartTimeout));

@@ -55,9 +55,9 @@ void AppendText(const ShownMenu& menu, std::size_t& i, int depth, std::string& t
 MenuReader::MenuReader(HWND window) {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     module_.Reset(LoadLibraryW((ProgramFolder() / L"vt_menu_reader.dll").wstring().c_str()));
-    const auto procedure =
-        module_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module_.Get(), "MenuReaderHook")))
-                : nullptr;
+    const auto procedure = module_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
+                                         GetProcAddress(module_.Get(), "MenuReaderHook")))
+                                   : nullptr;
     if (!thread || !procedure ||
         !(hook_ = SetWindowsHookExW(WH_CALLWNDPROC, procedure, module_.Get(), thread)))
         throw std::runtime_error("cannot read the program's menus");

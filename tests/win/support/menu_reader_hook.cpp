@@ -36,8 +36,8 @@ void Describe(HMENU menu, int depth, std::string& out) {
         if (info.fState & MFS_CHECKED) marks += 'c';
         if (info.fState & MFS_DISABLED) marks += 'g';
         if (info.hSubMenu) marks += 'p';
-        out += "item\t" + std::to_string(depth) + "\t" + std::to_string(info.wID) + "\t" + Utf8(caption) + "\t" +
-               marks + "\n";
+        out += "item\t" + std::to_string(depth) + "\t" + std::to_string(info.wID) + "\t" + Utf8(caption) +
+               "\t" + marks + "\n";
         if (info.hSubMenu) Describe(info.hSubMenu, depth + 1, out);
     }
 }
@@ -59,8 +59,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK MenuReaderHook(int code, WPARA
     if (code == HC_ACTION) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (call->message == WM_ENTERIDLE && call->wParam == MSGF_MENU && call->lParam) {
-            const auto menu =
-                reinterpret_cast<HMENU>(SendMessageW(reinterpret_cast<HWND>(call->lParam), MN_GETHMENU, 0, 0));
+            const auto menu = reinterpret_cast<HMENU>(
+                SendMessageW(reinterpret_cast<HWND>(call->lParam), MN_GETHMENU, 0, 0));
             // Only the menu the loop began with; its submenus are written with it.
             if (menu && !shownMenu) {
                 shownMenu = menu;
