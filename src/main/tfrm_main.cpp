@@ -13,11 +13,15 @@
 #include "engine/start_quality.h"
 #include "engine/wendrix_id_window.h"
 #include "main/main_window_style.h"
-#include "player/import_interception_state.h"
+#include "player/intercept/import_interception_state.h"
 #include "session/exe_appender_win.h"
 #include "session/extract_progress.h"
 #include "session/session_items_handler.h"
 #include "ui/message_loop.h"
+#include "win32/module_path.h"
+#include "win32/monitors.h"
+#include "win32/rect.h"
+#include "win32/text.h"
 #include "window/monitor_select.h"
 
 #include <span>
@@ -32,46 +36,20 @@ constexpr int kRuntimeFolderFailedCode = 4;
 // An engine file at least this large does not wait for its progress window to paint.
 constexpr std::int64_t kProgressWaitLimit = 20'000'000;
 
-RECT ToRect(const Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-Rect FromRect(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-std::string ModulePath() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length < buffer.size()) return WideToAnsi(buffer.substr(0, length));
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::string CurrentDirectory() {
     const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
     std::wstring buffer(length, L'\0');
     const DWORD written = ::GetCurrentDirectoryW(length, buffer.data());
-    return WideToAnsi(buffer.substr(0, written));
+    return win32::WideToAnsi(buffer.substr(0, written));
 }
 
 void ShowMessage(HWND owner, const std::string& text, const std::string& title) {
-    ::MessageBoxW(owner, AnsiToWide(text).c_str(), AnsiToWide(title).c_str(), MB_OK);
-}
-
-BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (::GetMonitorInfoW(monitor, &info)) {
-        reinterpret_cast<std::vector<MonitorInfo>*>(data)->push_back(
-            {FromRect(info.rcMonitor), FromRect(info.rcWork)});
-    }
-    return TRUE;
+    ::MessageBoxW(owner, win32::AnsiToWide(text).c_str(), win32::AnsiToWide(title).c_str(), MB_OK);
 }
 
 void MakeFolder(const std::string& path, bool withParents) {
     const bool made = withParents ? CreateFolderWithParents(path)
-                                  : (::CreateDirectoryW(AnsiToWide(path).c_str(), nullptr) ||
+                                  : (::CreateDirectoryW(win32::AnsiToWide(path).c_str(), nullptr) ||
                                      ::GetLastError() == ERROR_ALREADY_EXISTS);
     if (!made) throw std::runtime_error("Can't create dir " + path);
 }
@@ -90,7 +68,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::CreateForm() {
-    EngineFile = ModulePath();
+    EngineFile = win32::WideToAnsi(win32::ModulePath());
     const std::size_t slash = EngineFile.find_last_of('\\');
     EngineFolder = slash == std::string::npos ? std::string() : EngineFile.substr(0, slash);
     preferencesKey_ = PreferencesKeyPath(EngineFile);
@@ -168,10 +146,11 @@ void TfrmMain::FormCreate() {
     // 2. Single instance.
     const std::string instanceName = settings_.InstanceName();
     if (settings_.SingleInstance() == 1) {
-        ui::UniqueHandle existing(::OpenMutexW(SYNCHRONIZE, FALSE, AnsiToWide(instanceName).c_str()));
+        win32::UniqueHandle existing(
+            ::OpenMutexW(SYNCHRONIZE, FALSE, win32::AnsiToWide(instanceName).c_str()));
         if (existing) {
             StopStart = true;
-            SignalRunningCopy(AnsiToWide(instanceName));
+            SignalRunningCopy(win32::AnsiToWide(instanceName));
             return;
         }
     }
@@ -180,7 +159,7 @@ void TfrmMain::FormCreate() {
     ChooseMonitor();
     ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CommandLineC = commandLine_.CommandLineC;
-    const std::wstring mutexName = AnsiToWide(instanceName);
+    const std::wstring mutexName = win32::AnsiToWide(instanceName);
     InstanceMutex.Reset(::CreateMutexW(nullptr, TRUE, mutexName.empty() ? nullptr : mutexName.c_str()));
 
     // 5. Password.
@@ -192,7 +171,7 @@ void TfrmMain::FormCreate() {
 
     // 6. Pointer, caption.
     if (settings_.HideCursor() == 1) ::ShowCursor(FALSE);
-    SetCaption(AnsiToWide(settings_.Title()));
+    SetCaption(win32::AnsiToWide(settings_.Title()));
     RecordDesktopBounds();
 
     // 7. The movie header.
@@ -249,7 +228,7 @@ void TfrmMain::FormCreate() {
     LoadPreferences();
     if (!CommandLineC) {
         ParseCommandPrefixTable();
-        ::SetEnvironmentVariableW(AnsiToWide(std::string(kAppWindowVariable)).c_str(), nullptr);
+        ::SetEnvironmentVariableW(win32::AnsiToWide(std::string(kAppWindowVariable)).c_str(), nullptr);
         LoadPlugIns();
     }
     UpdateWindowsStartupEntry();
@@ -269,7 +248,7 @@ void TfrmMain::FormCreate() {
     const PlayerQualitySetting quality =
         StartQuality(settings_.Quality(0), settings_.Quality(1), Globals().LayeredAvailable);
     if (quality.Quality) PlayerControl_->SetQuality(*quality.Quality);
-    if (quality.Quality2) PlayerControl_->SetQuality2(AnsiToWide(*quality.Quality2));
+    if (quality.Quality2) PlayerControl_->SetQuality2(win32::AnsiToWide(*quality.Quality2));
     ApplyTransparency();
     if (settings_.LoopMovie()) PlayerControl_->SetLoop(true);
     if (settings_.PlayAtStart()) PlayerControl_->Play();
@@ -288,27 +267,26 @@ void TfrmMain::ChooseMonitor() {
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     if (UsesWholeScreen(Globals().Os)) {
-        MonitorRect = ToRect(primary);
+        MonitorRect = win32::ToRECT(primary);
         WorkAreaRect = work;
         return;
     }
-    std::vector<MonitorInfo> monitors;
-    ::EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+    const std::vector<MonitorInfo> monitors = win32::ListMonitors();
     const StartupMonitorChoice choice = ChooseStartupMonitor(
         monitors, commandLine_.MonitorNumber,
         SettingsMonitorNumber(settings_.MonitorMode(), settings_.UseFirstMonitor(), settings_.MonitorIndex()),
-        primary, FromRect(work));
+        primary, win32::FromRECT(work));
     for (const std::string& message : choice.messages) ShowMessage(nullptr, message, settings_.Title());
     MonitorNumber = choice.MonitorNumber;
-    MonitorRect = ToRect(choice.screen);
-    WorkAreaRect = ToRect(choice.work);
+    MonitorRect = win32::ToRECT(choice.screen);
+    WorkAreaRect = win32::ToRECT(choice.work);
     if (settings_.MonitorMode() == 2) OpenMirrorWindows();
 }
 
 void TfrmMain::ChooseInitialDir() {
     bool hasExtraFiles = false;
     if (InitialDirNeedsScan(settings_.InitialDirMode())) {
-        ::SetCurrentDirectoryW(AnsiToWide(EngineFolder).c_str());
+        ::SetCurrentDirectoryW(win32::AnsiToWide(EngineFolder).c_str());
         items_.HasExtraFiles = false;
         RunExtractionPass({.mode = ExtractMode::ScanPass}, false);
         hasExtraFiles = items_.HasExtraFiles;
@@ -316,7 +294,7 @@ void TfrmMain::ChooseInitialDir() {
     const InitialDirSource source = vt::ChooseInitialDir(settings_.InitialDirMode(), hasExtraFiles);
     CreateRuntimeDir();
     if (source == InitialDirSource::RuntimeFolder) {
-        ::SetCurrentDirectoryW(AnsiToWide(RuntimeDir).c_str());
+        ::SetCurrentDirectoryW(win32::AnsiToWide(RuntimeDir).c_str());
         InitialDir = RuntimeDir.substr(0, RuntimeDir.size() - 1);
     } else {
         InitialDir = CurrentDirectory();
@@ -340,13 +318,13 @@ bool TfrmMain::ExtractMainPass() {
     std::int64_t engineSize = 0;
     {
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (::GetFileAttributesExW(AnsiToWide(EngineFile).c_str(), GetFileExInfoStandard, &data))
+        if (::GetFileAttributesExW(win32::AnsiToWide(EngineFile).c_str(), GetFileExInfoStandard, &data))
             engineSize = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     }
     const bool showProgress = settings_.ShowProgress() == 1;
-    progress_ =
-        std::make_unique<TfrmProgress>(AnsiToWide(settings_.Title()), AnsiToWide(settings_.ProgressText()),
-                                       POINT{MonitorRect.left, MonitorRect.top}, MonitorRect);
+    progress_ = std::make_unique<TfrmProgress>(win32::AnsiToWide(settings_.Title()),
+                                               win32::AnsiToWide(settings_.ProgressText()),
+                                               POINT{MonitorRect.left, MonitorRect.top}, MonitorRect);
     if (showProgress) {
         progress_->FormShow();
         if (engineSize < kProgressWaitLimit) ui::PumpMessagesFor(std::chrono::milliseconds(10 * 100));
@@ -375,7 +353,7 @@ void TfrmMain::StartPlayer() {
     ConnectCommandDispatcher();
     ShowSplashScreen();
     for (const auto& [name, value] : StartMovieVariables(commandLine_.params))
-        PlayerControl_->SetVariable(AnsiToWide(name), AnsiToWide(value));
+        PlayerControl_->SetVariable(win32::AnsiToWide(name), win32::AnsiToWide(value));
 
     // The movie is handed over once, read in place; its buffer goes with it.
     LoadMovieFromMemory(*PlayerControl_, items_.MovieStream.Bytes());
@@ -394,7 +372,7 @@ void TfrmMain::ShowSplashScreen() {
     const std::string text = settings_.SplashImage();
     if (text.empty()) return;
     const std::string path = RuntimeDir + SplashImageFileName(text);
-    PictureScreen screen{AnsiToWide(path), ScreenWaitSteps(settings_.SplashSeconds()),
+    PictureScreen screen{win32::AnsiToWide(path), ScreenWaitSteps(settings_.SplashSeconds()),
                          [this, &text](HWND window) { RunBeforeShowCommand(text, window); }, Handle()};
     // The movie stays silent while the splash screen shows.
     struct SplashMute {
@@ -420,7 +398,7 @@ void TfrmMain::ShowCreditsScreen() {
     if (text.empty()) return;
     Hide();
     const std::string path = RuntimeDir + SplashImageFileName(text);
-    PictureScreen screen{AnsiToWide(path), ScreenWaitSteps(settings_.CreditsSeconds()),
+    PictureScreen screen{win32::AnsiToWide(path), ScreenWaitSteps(settings_.CreditsSeconds()),
                          [this, &text](HWND window) { RunBeforeShowCommand(text, window); }, Handle()};
     if (!ShowPictureScreen(screen))
         ShowMessage(Handle(), CreditsImageMissingMessage(path), std::string(kCreditsErrorTitle));
@@ -435,7 +413,7 @@ void TfrmMain::SetEngineEnvironment() {
     inputs.movieFileName = items_.MovieFileName;
     inputs.runtimeDir = RuntimeDir;
     for (const auto& [name, value] : EngineEnvironmentVariables(inputs))
-        ::SetEnvironmentVariableW(AnsiToWide(name).c_str(), AnsiToWide(value).c_str());
+        ::SetEnvironmentVariableW(win32::AnsiToWide(name).c_str(), win32::AnsiToWide(value).c_str());
 }
 
 void TfrmMain::LoadPreferences() {
@@ -457,7 +435,7 @@ void TfrmMain::SaveWindowPlacement() {
     // No application-bar edge is taken yet: the window floats free.
     placement.edgeInUse = kEdgeNone;
     placement.wantedEdge = kEdgeNone;
-    placement.floating = FromRect(r);
+    placement.floating = win32::FromRECT(r);
     try {
         Win32RegistryStore store;
         SavePlacement(store, preferencesKey_, placement);
@@ -473,7 +451,7 @@ void TfrmMain::RestoreWindowPlacement() {
     try {
         Win32RegistryStore store;
         const LoadedPlacement loaded =
-            LoadPlacement(store, preferencesKey_, FromRect(r), DockSwitchesFrom(settings_));
+            LoadPlacement(store, preferencesKey_, win32::FromRECT(r), DockSwitchesFrom(settings_));
         if (loaded.restored)
             SetBounds(loaded.bounds.left, loaded.bounds.top, loaded.bounds.width, loaded.bounds.height);
         if (loaded.startMaximized.value_or(false)) Show(SW_MAXIMIZE);
@@ -514,7 +492,7 @@ void TfrmMain::FormShow() {
 void TfrmMain::InstallCustomCursor() {
     const std::string& path = items_.CursorFilePath;
     if (path.empty()) return;
-    const std::wstring wide = AnsiToWide(path);
+    const std::wstring wide = win32::AnsiToWide(path);
     if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return;
     customCursor_.Reset(
         static_cast<HCURSOR>(::LoadImageW(nullptr, wide.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE)));
@@ -590,9 +568,9 @@ void TfrmMain::FormDestroy() {
     RemoveExtractedFiles();
     StopHookLibrary();
 
-    if (!EngineFolder.empty()) ::SetCurrentDirectoryW(AnsiToWide(EngineFolder).c_str());
+    if (!EngineFolder.empty()) ::SetCurrentDirectoryW(win32::AnsiToWide(EngineFolder).c_str());
     if (runtimeFolderMade_)
-        ::RemoveDirectoryW(AnsiToWide(RuntimeDir.substr(0, RuntimeDir.size() - 1)).c_str());
+        ::RemoveDirectoryW(win32::AnsiToWide(RuntimeDir.substr(0, RuntimeDir.size() - 1)).c_str());
     RuntimeMutex.Reset();
     items_.FrameSchemeStream.reset();
 }
@@ -600,12 +578,12 @@ void TfrmMain::FormDestroy() {
 void TfrmMain::RemoveExtractedFiles() {
     for (const std::string& path : items_.ExtractedFiles) {
         ui::ProcessPendingMessages();
-        ::DeleteFileW(AnsiToWide(path).c_str());
+        ::DeleteFileW(win32::AnsiToWide(path).c_str());
     }
     RemoveWToolsFiles();
     if (runtimeFolderMade_) {
         for (const std::string& folder : TagFolderRemovalOrder(RuntimeDir, items_.CreatedSubfolders))
-            ::RemoveDirectoryW(AnsiToWide(folder).c_str());
+            ::RemoveDirectoryW(win32::AnsiToWide(folder).c_str());
     }
     items_.ClearLists();
 }

@@ -10,19 +10,19 @@
 #include "engine/command_line.h"
 #include "engine/progress_window.h"
 #include "main/main_commands.h"
+#include "player/host/player_host.h"
+#include "player/host/stage_colour_probe.h"
+#include "player/intercept/player_menu.h"
 #include "player/movie_header.h"
-#include "player/player_bounds_call.h"
 #include "player/player_control.h"
-#include "player/player_host.h"
-#include "player/player_menu.h"
-#include "player/player_renderer.h"
-#include "player/stage_colour_probe.h"
+#include "player/render/player_bounds_call.h"
+#include "player/render/player_renderer.h"
 #include "session/exe_appender.h"
 #include "session/session_items.h"
 #include "ui/form.h"
 #include "ui/picture.h"
 #include "ui/timer.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <memory>
 #include <string>
@@ -177,8 +177,8 @@ private:
     std::vector<Rect> mirrorMonitors_;
     std::unique_ptr<TfrmProgress> progress_;
     std::unique_ptr<ui::WindowClass> class_;
-    ui::UniqueHandle InstanceMutex;
-    ui::UniqueHandle RuntimeMutex;
+    win32::UniqueHandle InstanceMutex;
+    win32::UniqueHandle RuntimeMutex;
     ui::UniqueCursor customCursor_;
     std::unique_ptr<ui::Timer> windowTimer_;
     std::unique_ptr<ui::Timer> Timer1;

@@ -1,17 +1,10 @@
 // The main window's side of the movie's command channel.
 
 #include "main/tfrm_main.h"
-#include "player/import_interception_state.h"
+#include "player/intercept/import_interception_state.h"
+#include "win32/rect.h"
 
 namespace vt {
-namespace {
-
-Rect FromRect(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-} // namespace
-
 // The channel is given the window, the player, the preferences and the monitor rectangles; the
 // window states, the tray and the setup dialog reach it through hooks as they are written.
 void TfrmMain::ConnectCommandDispatcher() {
@@ -19,8 +12,8 @@ void TfrmMain::ConnectCommandDispatcher() {
     parts.window = Handle();
     parts.player = PlayerControl_.get();
     parts.preferences = &preferences_;
-    parts.screenRect = [this] { return FromRect(MonitorRect); };
-    parts.workAreaRect = [this] { return FromRect(WorkAreaRect); };
+    parts.screenRect = [this] { return win32::FromRECT(MonitorRect); };
+    parts.workAreaRect = [this] { return win32::FromRECT(WorkAreaRect); };
     MainCommandTarget::Hooks hooks;
     hooks.isFullScreen = [this] { return IsFullScreen(); };
     hooks.openSetupDialog = [this] { OpenSetupDialog(); };

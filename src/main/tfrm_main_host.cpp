@@ -3,24 +3,14 @@
 
 #include "engine/engine_globals.h"
 #include "main/tfrm_main.h"
-#include "player/import_interception_state.h"
-#include "player/player_bounds_call.h"
-#include "session/exe_appender_win.h"
+#include "player/intercept/import_interception_state.h"
+#include "player/render/player_bounds_call.h"
+#include "win32/monitors.h"
+#include "win32/rect.h"
+#include "win32/text.h"
 
 namespace vt {
 namespace {
-
-Rect FromRect(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-BOOL CALLBACK CollectMonitorRect(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (::GetMonitorInfoW(monitor, &info))
-        reinterpret_cast<std::vector<Rect>*>(data)->push_back(FromRect(info.rcMonitor));
-    return TRUE;
-}
 
 // Clears a flag when the scope that set it ends, however it ends.
 struct FlagScope {
@@ -149,11 +139,9 @@ void TfrmMain::ReleasePlayerHost() {
 
 // Every monitor but the window's own gets a mirror of the picture once the painter exists.
 void TfrmMain::OpenMirrorWindows() {
-    std::vector<Rect> monitors;
-    ::EnumDisplayMonitors(nullptr, nullptr, &CollectMonitorRect, reinterpret_cast<LPARAM>(&monitors));
     mirrorMonitors_.clear();
-    for (const Rect& monitor : monitors)
-        if (!(monitor == FromRect(MonitorRect))) mirrorMonitors_.push_back(monitor);
+    for (const MonitorInfo& monitor : win32::ListMonitors())
+        if (!(monitor.monitor == win32::FromRECT(MonitorRect))) mirrorMonitors_.push_back(monitor.monitor);
     if (renderer_) renderer_->OpenClones(mirrorMonitors_);
 }
 
@@ -162,7 +150,7 @@ void TfrmMain::OpenMirrorWindows() {
 Rect TfrmMain::ContentArea() const {
     RECT client{};
     ::GetClientRect(Handle(), &client);
-    return FromRect(client);
+    return win32::FromRECT(client);
 }
 
 PlayerInputConditions TfrmMain::InputConditions() const {
@@ -203,7 +191,7 @@ LRESULT TfrmMain::BaseProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
 RenderFrameState TfrmMain::FrameState() const {
     RenderFrameState state;
     state.fullScreen = IsFullScreen();
-    state.monitor = FromRect(MonitorRect);
+    state.monitor = win32::FromRECT(MonitorRect);
     state.contentArea = ContentArea();
     state.playerBounds = host_ ? host_->Bounds() : Rect{};
     state.playerVersion8 = playerVersion8_;
@@ -214,14 +202,15 @@ RenderFrameState TfrmMain::FrameState() const {
 
 // The movie function the full-screen commands named, if any.
 BoundsFunctionCall TfrmMain::BoundsFunction() const {
-    return {AnsiToWide(CommandState_.BoundsFunctionTarget), AnsiToWide(CommandState_.BoundsFunctionName),
-            AnsiToWide(CommandState_.BoundsFunctionArgument)};
+    return {win32::AnsiToWide(CommandState_.BoundsFunctionTarget),
+            win32::AnsiToWide(CommandState_.BoundsFunctionName),
+            win32::AnsiToWide(CommandState_.BoundsFunctionArgument)};
 }
 
 std::optional<Rect> TfrmMain::RunFullScreenBoundsFunction() {
     if (!PlayerControl_ || !host_) return std::nullopt;
-    return RunBoundsFunction(*PlayerControl_, BoundsFunction(), FromRect(MonitorRect), host_->PlayerSize(),
-                             MovieHeader_);
+    return RunBoundsFunction(*PlayerControl_, BoundsFunction(), win32::FromRECT(MonitorRect),
+                             host_->PlayerSize(), MovieHeader_);
 }
 
 // The messages of the hosted player, before the window's own handling: the input it is given while

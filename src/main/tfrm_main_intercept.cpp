@@ -3,9 +3,9 @@
 // engine's menu items) and the keys the window has seen down.
 
 #include "main/tfrm_main.h"
-#include "player/drawing_interception.h"
-#include "player/import_interception.h"
-#include "player/player_menu.h"
+#include "player/intercept/drawing_interception.h"
+#include "player/intercept/import_interception.h"
+#include "player/intercept/player_menu.h"
 
 namespace vt {
 namespace {

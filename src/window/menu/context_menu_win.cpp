@@ -1,13 +1,10 @@
 #include "window/menu/context_menu_win.h"
 
 #include "ui/popup_menu.h"
+#include "win32/text.h"
 
 namespace vt {
 namespace {
-
-std::wstring Wide(const std::u16string& text) {
-    return std::wstring(text.begin(), text.end());
-}
 
 // Numbers the entries from 1 in the order they are added, submenus included.
 ui::PopupMenu Build(const std::vector<ContextMenuEntry>& items, std::vector<const ContextMenuEntry*>& byId) {
@@ -16,10 +13,11 @@ ui::PopupMenu Build(const std::vector<ContextMenuEntry>& items, std::vector<cons
         if (item.separator) {
             menu.AddSeparator();
         } else if (!item.submenu.empty()) {
-            menu.AddSubmenu(Wide(item.caption), Build(item.submenu, byId));
+            menu.AddSubmenu(win32::ToWide(item.caption), Build(item.submenu, byId));
         } else {
             byId.push_back(&item);
-            menu.AddItem(static_cast<UINT>(byId.size()), Wide(item.caption), item.checked, item.enabled);
+            menu.AddItem(static_cast<UINT>(byId.size()), win32::ToWide(item.caption), item.checked,
+                         item.enabled);
         }
     }
     return menu;

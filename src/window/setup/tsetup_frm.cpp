@@ -1,6 +1,6 @@
 #include "window/setup/tsetup_frm.h"
 
-#include "session/exe_appender_win.h"
+#include "win32/text.h"
 #include "window/setup/setup_fonts.h"
 #include "window/setup/setup_layout.h"
 #include "window/tray/application_icon_win.h"
@@ -39,7 +39,8 @@ ui::UniqueFont MakeFont(const EngineSettings& settings, std::size_t index, bool 
     const BYTE pitch = spec.pitch == FontSpec::Pitch::Fixed      ? FIXED_PITCH
                        : spec.pitch == FontSpec::Pitch::Variable ? VARIABLE_PITCH
                                                                  : DEFAULT_PITCH;
-    const std::wstring face = spec.name.empty() ? std::wstring(L"MS Shell Dlg") : AnsiToWide(spec.name);
+    const std::wstring face =
+        spec.name.empty() ? std::wstring(L"MS Shell Dlg") : win32::AnsiToWide(spec.name);
     return ui::UniqueFont(::CreateFontW(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, spec.italic,
                                         spec.underline, spec.strikeOut, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch | FF_DONTCARE,
@@ -65,7 +66,8 @@ TSetupFrm::TSetupFrm(const Inputs& inputs)
         kClassName,
         ui::WindowClass::Options{.icon = ApplicationIcon(),
                                  .cursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))});
-    Create(*class_, AnsiToWide(settings.SetupCaption()), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME,
+    Create(*class_, win32::AnsiToWide(settings.SetupCaption()),
+           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME,
            WS_EX_DLGMODALFRAME | (inputs.topmost ? WS_EX_TOPMOST : 0),
            {0, 0, settings.SetupWindow(2), settings.SetupWindow(3)}, inputs.owner);
 
@@ -101,14 +103,14 @@ void TSetupFrm::ApplySettings(const EngineSettings& settings) {
     iconImage_->SetBackColor(dialog);
     pnlSeparatorLine.SetBackColor(Colour(static_cast<std::uint32_t>(settings.SetupWindow(0))));
 
-    lbMainText.SetText(AnsiToWide(settings.AboutText()));
+    lbMainText.SetText(win32::AnsiToWide(settings.AboutText()));
     lbMainText.SetFont(MakeFont(settings, kAboutTextFontIndex, true));
     lbMainText.SetTextColor(Colour(settings.SetupFonts(kAboutTextFontIndex).Color()));
     lbMainText.SetBackColor(dialog);
     for (std::size_t i = 0; i < kSetupBoxCount; ++i) {
         const auto box = static_cast<SetupBox>(i);
         ui::WrappedLabel& label = labels_[i];
-        label.SetText(AnsiToWide(settings.SetupLabels(SetupLabelIndex(box))));
+        label.SetText(win32::AnsiToWide(settings.SetupLabels(SetupLabelIndex(box))));
         label.SetFont(MakeFont(settings, SetupFontIndex(box), false));
         label.SetTextColor(Colour(settings.SetupFonts(SetupFontIndex(box)).Color()));
         label.SetBackColor(dialog);

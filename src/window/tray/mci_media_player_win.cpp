@@ -1,5 +1,7 @@
 #include "window/tray/mci_media_player_win.h"
 
+#include "win32/text.h"
+
 #include <mmsystem.h>
 #include <string>
 
@@ -7,7 +9,7 @@ namespace vt {
 
 bool MciMediaPlayer::Open(std::u16string_view file) {
     Close();
-    const std::wstring element(file.begin(), file.end());
+    const std::wstring element = win32::ToWide(file);
     MCI_OPEN_PARMSW open{};
     // Without a device type the system picks the device by the file's extension.
     open.lpstrElementName = element.c_str();

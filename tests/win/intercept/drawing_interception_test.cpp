@@ -1,5 +1,5 @@
-#include "player/drawing_interception.h"
-#include "player/import_interception_state.h"
+#include "player/intercept/drawing_interception.h"
+#include "player/intercept/import_interception_state.h"
 #include "tests/win/player/player_test_support.h"
 #include "tools/swf/movie_writer.h"
 

@@ -1,5 +1,6 @@
 #include "main/main_commands.h"
-#include "ui/unique_handle.h"
+#include "ui/message_loop.h"
+#include "win32/unique_handle.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ struct SendOutcome {
     bool resumedEarly = false;
 };
 SendOutcome SendFromAnotherThread(HWND window, const std::function<void()>& command) {
-    ui::UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    win32::UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     HANDLE returned = event.Get();
     SendOutcome outcome;
     SentMessageHandler() = [&] {
@@ -222,11 +223,8 @@ SendOutcome SendFromAnotherThread(HWND window, const std::function<void()>& comm
         outcome.result = ::SendMessageW(window, WM_APP, 0, 0);
         ::SetEvent(returned);
     });
-    while (::WaitForSingleObject(returned, 0) != WAIT_OBJECT_0) {
-        ::MsgWaitForMultipleObjects(1, &returned, FALSE, 100, QS_ALLINPUT);
-        MSG msg{};
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-    }
+    EXPECT_TRUE(ui::PumpMessagesUntil([&] { return ::WaitForSingleObject(returned, 0) == WAIT_OBJECT_0; },
+                                      std::chrono::seconds(60)));
     sender.join();
     SentMessageHandler() = nullptr;
     return outcome;

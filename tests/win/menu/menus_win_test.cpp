@@ -14,6 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr int kAttempts = 5;
+
 // Owns the menus under test: when a menu waits for input it notes what the menu shows, then plays
 // the keys the test gave.
 class MenuOwner : public ui::Window {
@@ -113,9 +115,14 @@ TEST(ContextMenuWin, ShowsThePlanAndGivesTheChosenEntry) {
         {{VK_ESCAPE}, std::nullopt, u""},
     };
     for (const auto& c : cases) {
-        owner.shown.clear();
-        owner.keys = c.keys;
-        const auto chosen = TrackContextMenu(Plan(), owner.Handle(), {60, 60});
+        std::optional<ContextMenuEntry> chosen;
+        // Another program taking the foreground closes a menu before it waits for input; it is opened
+        // again then.
+        for (int attempt = 0; attempt < kAttempts && (attempt == 0 || owner.shown.empty()); ++attempt) {
+            owner.shown.clear();
+            owner.keys = c.keys;
+            chosen = TrackContextMenu(Plan(), owner.Handle(), {60, 60});
+        }
         EXPECT_EQ(owner.shown, "Zoom In|Zoom Out~|-|Quality[Low|High*]|-|N\xE4"
                                "chste*|Close");
         ASSERT_EQ(chosen.has_value(), c.action.has_value());
@@ -128,11 +135,13 @@ TEST(ContextMenuWin, ShowsThePlanAndGivesTheChosenEntry) {
 
 TEST(TrayMenuWin, TheChoiceReachesTheWindowAsItsCommand) {
     MenuOwner owner;
-    owner.keys = {VK_DOWN, VK_DOWN, VK_RETURN};
-    ShowTrayMenu(
-        {{kTraySound, "Sound", true}, {kTrayRestore, "Restore", false}, {kTrayClose, "Close", false}},
-        owner.Handle(), {150, 150});
-    ui::PumpMessagesFor(100ms);
+    for (int attempt = 0; attempt < kAttempts && (attempt == 0 || owner.shown.empty()); ++attempt) {
+        owner.keys = {VK_DOWN, VK_DOWN, VK_RETURN};
+        ShowTrayMenu(
+            {{kTraySound, "Sound", true}, {kTrayRestore, "Restore", false}, {kTrayClose, "Close", false}},
+            owner.Handle(), {150, 150});
+        ui::PumpMessagesFor(100ms);
+    }
     EXPECT_EQ(owner.shown, "Sound*|Restore|Close");
     ASSERT_EQ(owner.commands.size(), 1u);
     EXPECT_EQ(owner.commands[0].first, static_cast<WPARAM>(kTrayRestore));

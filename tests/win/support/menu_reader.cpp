@@ -3,22 +3,13 @@
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
+#include "win32/module_path.h"
 
 #include <sstream>
 #include <stdexcept>
 
 namespace vt::e2e {
 namespace {
-
-std::filesystem::path ProgramFolder() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length < buffer.size())
-            return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -54,7 +45,10 @@ void AppendText(const ShownMenu& menu, std::size_t& i, int depth, std::string& t
 
 MenuReader::MenuReader(HWND window) {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
-    module_.Reset(LoadLibraryW((ProgramFolder() / L"vt_menu_reader.dll").wstring().c_str()));
+    module_.Reset(
+        LoadLibraryW((std::filesystem::path(win32::ModulePath()).parent_path() / L"vt_menu_reader.dll")
+                         .wstring()
+                         .c_str()));
     const auto procedure = module_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
                                          GetProcAddress(module_.Get(), "MenuReaderHook")))
                                    : nullptr;

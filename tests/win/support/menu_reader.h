@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <chrono>
 #include <filesystem>
@@ -38,13 +38,7 @@ public:
     ~MenuReader();
 
 private:
-    struct ModuleTraits {
-        using Handle = HMODULE;
-        static Handle None() { return nullptr; }
-        static bool IsValid(Handle h) { return h != nullptr; }
-        static void Close(Handle h) { ::FreeLibrary(h); }
-    };
-    ui::UniqueResource<ModuleTraits> module_;
+    win32::UniqueModule module_;
     HHOOK hook_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "tests/win/support/temp_folder.h"
 #include "ui/message_loop.h"
 #include "ui/window.h"
+#include "win32/text.h"
 #include "window/tray/application_icon_win.h"
 #include "window/tray/desktop_shortcut_win.h"
 #include "window/tray/executable_names.h"
@@ -85,7 +86,7 @@ TEST_F(TrayWinTest, TheIconIsAddedOnceAndRemovedWithItsFlag) {
 
     TrayIconRecord balloon = TrayIconRecordFor(u"Game");
     ApplyBalloon(balloon, MakeBalloonRecord("Saved,Game,info,true"),
-                 [](std::string_view text) { return std::u16string(text.begin(), text.end()); });
+                 [](std::string_view text) { return win32::AnsiToUtf16(text); });
     EXPECT_TRUE(icon.Modify(balloon));
 
     icon.Remove();
@@ -112,10 +113,10 @@ TEST_F(TrayWinTest, TheShortcutPointsAtTheExecutableAndIsMadeOnlyOnce) {
     e2e::TempFolder folder(L"vt_tray_shortcut");
     const std::wstring target = (folder.Path() / L"Game.EXE").wstring();
     { std::ofstream(std::filesystem::path(target)) << "x"; }
-    const std::u16string base = ExecutableBaseName(std::u16string(target.begin(), target.end()));
+    const std::u16string base = ExecutableBaseName(win32::AsUtf16(target));
     const std::wstring desktop = folder.Path().wstring();
-    const std::u16string path16 = DesktopShortcutPath(std::u16string(desktop.begin(), desktop.end()), base);
-    const std::wstring link(path16.begin(), path16.end());
+    const std::u16string path16 = DesktopShortcutPath(win32::AsUtf16(desktop), base);
+    const std::wstring link = win32::ToWide(path16);
     EXPECT_EQ(std::filesystem::path(link).filename(), L"Game.lnk");
 
     ASSERT_TRUE(CreateDesktopShortcut(link, target, L"Game"));
@@ -175,7 +176,7 @@ protected:
     std::u16string AudioFile(const std::wstring& name, const std::string& content) {
         const std::wstring path = (folder.Path() / (name + e2e::kRecordedAudioExtension)).wstring();
         { std::ofstream(std::filesystem::path(path), std::ios::binary) << content; }
-        return std::u16string(path.begin(), path.end());
+        return win32::ToUtf16(path);
     }
 
     e2e::TempFolder folder{L"vt_tray_mci"};
@@ -199,10 +200,8 @@ TEST_F(MciPlayerTest, AFileIsPlayedThreeTimesThenTheDeviceCloses) {
     }
     EXPECT_EQ(player.CurrentMode(), MediaPlayer::Mode::Closed);
     EXPECT_EQ(player.FileName(), u"");
-    const std::wstring name(file.begin(), file.end());
-    std::string expected = "open ";
-    for (wchar_t c : name) expected += static_cast<char>(c);
-    expected += "\nplay\nseek\nplay\nseek\nplay\nseek\nclose\n";
+    const std::string expected =
+        "open " + win32::WideToUtf8(win32::AsWide(file)) + "\nplay\nseek\nplay\nseek\nplay\nseek\nclose\n";
     EXPECT_EQ(ReadAll(trace), expected);
 }
 
@@ -225,7 +224,7 @@ TEST_F(MciPlayerTest, AFileNoDeviceOpensIsLeftAlone) {
     MciMediaPlayer player(window.Handle());
     const std::wstring path = (folder.Path() / L"unknown.vtnothing").wstring();
     { std::ofstream(std::filesystem::path(path)) << "x"; }
-    EXPECT_FALSE(player.Open(std::u16string(path.begin(), path.end())));
+    EXPECT_FALSE(player.Open(win32::AsUtf16(path)));
     EXPECT_EQ(player.FileName(), u"");
     EXPECT_FALSE(player.Stop());
     EXPECT_FALSE(player.Rewind());
