@@ -12,6 +12,7 @@
 #include "window/tray/run_at_startup_win.h"
 #include "window/tray/taskbar_button_win.h"
 #include "window/tray/tray_icon_win.h"
+#include "window/tray/tray_window_win.h"
 #include "window/tray/wave_out_volume_win.h"
 
 #include <chrono>
@@ -240,6 +241,29 @@ TEST_F(TrayWinTest, TheTaskbarButtonCanBeTakenAwayAndGivenBack) {
     ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
     EXPECT_TRUE(ShowTaskbarButton(window.Handle(), false));
     EXPECT_TRUE(ShowTaskbarButton(window.Handle(), true));
+}
+
+TEST_F(TrayWinTest, TheWindowGoesIntoTheTrayAndComesBackWhereItWas) {
+    NoticeWindow window;
+    SetWindowPos(window.Handle(), nullptr, 40, 50, 220, 160, SWP_NOZORDER);
+    ShowWindow(window.Handle(), SW_SHOW);
+    HideToTray(window.Handle());
+    EXPECT_FALSE(IsWindowVisible(window.Handle()));
+
+    RestoreFromTray(window.Handle(), false);
+    EXPECT_TRUE(IsWindowVisible(window.Handle()));
+    RECT r{};
+    GetWindowRect(window.Handle(), &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right - r.left, 220);
+    EXPECT_EQ(r.bottom - r.top, 160);
+
+    // A minimised window is restored too.
+    ShowWindow(window.Handle(), SW_MINIMIZE);
+    RestoreFromTray(window.Handle(), true);
+    EXPECT_FALSE(IsIconic(window.Handle()));
+    EXPECT_TRUE(IsWindowVisible(window.Handle()));
 }
 
 } // namespace
