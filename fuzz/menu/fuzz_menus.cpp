@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     std::vector<std::u16string> extraLines;
-    for (std::string_view line : MenuLines(settings.CustomMenuLines())) extraLines.push_back(Widened(line));
+    const std::string storedLines = settings.CustomMenuLines();
+    for (std::string_view line : MenuLines(storedLines)) extraLines.push_back(Widened(line));
     const auto builtIns = BuiltInMenuEntries(settings, state);
     const auto leftOut = RemovedPlayerMenuIdList(settings);
 
