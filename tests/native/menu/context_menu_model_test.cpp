@@ -1,4 +1,5 @@
 #include "tests/native/menu/menu_text.h"
+#include "tests/native/menu/sample_menu_settings.h"
 #include "window/menu/context_menu_model.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,7 @@ using test::Wide;
 class ContextMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings.SetByName("MenuItems.CloseCaption", "Close");
-        settings.SetByName("MenuItems.SetupCaption", "Setup");
-        settings.SetByName("MenuItems.MinimizeCaption", "Minimize");
-        settings.SetByName("MenuItems.RestoreCaption", "Restore");
-        settings.SetByName("MenuItems.MaximizeCaption", "Maximize");
-        settings.SetByName("MenuItems.AlwaysOnTopCaption", "Always on Top");
-        settings.SetByName("MenuItems.SoundCaption", "Sound");
-        settings.SetByName("MenuItems.AudioCaption", "Audio");
-        settings.SetByName("MenuItems.StartupCaption", "Run on Windows startup");
+        settings = test::SampleMenuSettings();
         inputs.captionText = [](std::string_view text) { return Wide(text); };
         inputs.quality2 = u"High";
     }
@@ -29,11 +22,7 @@ protected:
     void Switch(std::initializer_list<const char*> names) {
         for (const char* name : names) settings.SetByName(name, 1);
     }
-    void SwitchAllOn() {
-        Switch({"MenuSwitches[0]", "MenuSwitches[1]", "MenuSwitches[2]", "MenuSwitches[3]",
-                "MenuItems.AlwaysOnTopSwitch", "MenuItems.SoundSwitch", "MenuItems.AudioSwitch",
-                "MenuItems.StartupSwitch"});
-    }
+    void SwitchAllOn() { test::SwitchAllMenuItemsOn(settings); }
 
     std::string Build() {
         builtIns = BuiltInMenuEntries(settings, state);

@@ -1,3 +1,4 @@
+#include "tests/native/menu/sample_menu_settings.h"
 #include "window/tray/tray_menu.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,7 @@ std::string Text(const std::vector<TrayMenuItem>& items) {
 
 class TrayMenuTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        settings.SetByName("MenuItems.CloseCaption", "Close");
-        settings.SetByName("MenuItems.SetupCaption", "Setup");
-        settings.SetByName("MenuItems.MinimizeCaption", "Minimize");
-        settings.SetByName("MenuItems.RestoreCaption", "Restore");
-        settings.SetByName("MenuItems.MaximizeCaption", "Maximize");
-        settings.SetByName("MenuItems.AlwaysOnTopCaption", "On Top");
-        settings.SetByName("MenuItems.SoundCaption", "Sound");
-        settings.SetByName("MenuItems.AudioCaption", "Audio");
-        settings.SetByName("MenuItems.StartupCaption", "Startup");
-    }
-    EngineSettings settings;
+    EngineSettings settings = test::SampleMenuSettings();
 };
 
 TEST_F(TrayMenuTest, OffersWhatTheSwitchesAndTheWindowAllow) {
@@ -66,13 +56,14 @@ TEST_F(TrayMenuTest, OffersWhatTheSwitchesAndTheWindowAllow) {
           "MenuItems.StartupSwitch"},
          {1, 0, 1, 1, false},
          {false, false},
-         "143 Setup|135 On Top*|136 Sound*|138 Audio|137 Startup*|140 Restore|141 Close"},
+         "143 Setup|135 Always on Top*|136 Sound*|138 Audio|137 Run on Windows startup*|140 Restore|141 "
+         "Close"},
         {"marks the other way",
          {"MenuItems.AlwaysOnTopSwitch", "MenuItems.SoundSwitch", "MenuItems.AudioSwitch",
           "MenuItems.StartupSwitch"},
          {0, 1, 0, 0, false},
          {true, false},
-         "135 On Top|136 Sound|138 Audio*|137 Startup|142 Minimize|141 Close"},
+         "135 Always on Top|136 Sound|138 Audio*|137 Run on Windows startup|142 Minimize|141 Close"},
     };
     for (const auto& c : cases) {
         EngineSettings s = settings;

@@ -4,6 +4,9 @@
 // device does. A play lasts as many milliseconds as the number the played file begins with (none: it
 // ends at once).
 
+#include "tests/win/support/trace_append.h"
+#include "win32/text.h"
+
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -35,18 +38,7 @@ std::map<DWORD_PTR, Device> devices;
 DWORD_PTR nextDevice = 1;
 
 void Trace(const std::wstring& line) {
-    wchar_t path[MAX_PATH] = {};
-    if (!GetEnvironmentVariableW(L"VT_MCI_RECORDER_TRACE", path, MAX_PATH)) return;
-    const int size = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8.data(), size, nullptr, nullptr);
-    utf8 += '\n';
-    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-    CloseHandle(file);
+    vt::e2e::AppendToTraceNamedBy(L"VT_MCI_RECORDER_TRACE", vt::win32::WideToUtf8(line) + "\n");
 }
 
 DWORD PlayLength(const std::wstring& file) {

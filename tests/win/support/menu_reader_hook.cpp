@@ -7,19 +7,15 @@
 //   end
 // Submenus follow their item with depth + 1.
 
+#include "tests/win/support/trace_append.h"
+#include "win32/text.h"
+
 #include <string>
 #include <windows.h>
 
 namespace {
 
 HMENU shownMenu = nullptr;
-
-std::string Utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
 
 void Describe(HMENU menu, int depth, std::string& out) {
     const int count = GetMenuItemCount(menu);
@@ -36,21 +32,10 @@ void Describe(HMENU menu, int depth, std::string& out) {
         if (info.fState & MFS_CHECKED) marks += 'c';
         if (info.fState & MFS_DISABLED) marks += 'g';
         if (info.hSubMenu) marks += 'p';
-        out += "item\t" + std::to_string(depth) + "\t" + std::to_string(info.wID) + "\t" + Utf8(caption) +
-               "\t" + marks + "\n";
+        out += "item\t" + std::to_string(depth) + "\t" + std::to_string(info.wID) + "\t" +
+               vt::win32::WideToUtf8(caption) + "\t" + marks + "\n";
         if (info.hSubMenu) Describe(info.hSubMenu, depth + 1, out);
     }
-}
-
-void Write(const std::string& text) {
-    wchar_t path[MAX_PATH] = {};
-    if (!GetEnvironmentVariableW(L"VT_MENU_READER_TRACE", path, MAX_PATH)) return;
-    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
 }
 
 } // namespace
@@ -66,7 +51,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK MenuReaderHook(int code, WPARA
                 shownMenu = menu;
                 std::string text = "menu\n";
                 Describe(menu, 0, text);
-                Write(text + "end\n");
+                vt::e2e::AppendToTraceNamedBy(L"VT_MENU_READER_TRACE", text + "end\n");
             }
         } else if (call->message == WM_EXITMENULOOP) {
             shownMenu = nullptr;
