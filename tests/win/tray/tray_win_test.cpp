@@ -2,6 +2,7 @@
 #include "tests/win/support/mci_recorder.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/temp_folder.h"
+#include "tests/win/support/tray_probe.h"
 #include "ui/message_loop.h"
 #include "ui/window.h"
 #include "win32/text.h"
@@ -64,16 +65,6 @@ protected:
     void TearDown() override { CoUninitialize(); }
 };
 
-// Another process can ask the shell about the icon the same way: a change of nothing succeeds only
-// for an icon that is there.
-bool IconExists(HWND window) {
-    NOTIFYICONDATAW probe{};
-    probe.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    probe.hWnd = window;
-    probe.uID = TrayIconRecord::kIconId;
-    return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
-}
-
 TEST_F(TrayWinTest, TheIconIsAddedOnceAndRemovedWithItsFlag) {
     NoticeWindow window;
     TrayIcon icon;
@@ -81,7 +72,7 @@ TEST_F(TrayWinTest, TheIconIsAddedOnceAndRemovedWithItsFlag) {
     EXPECT_FALSE(icon.Modify(TrayIconRecordFor(u"Game")));
     ASSERT_TRUE(icon.Add(window.Handle(), ApplicationIcon(), TrayIconRecordFor(u"Game")));
     EXPECT_TRUE(icon.Added());
-    EXPECT_TRUE(IconExists(window.Handle()));
+    EXPECT_TRUE(e2e::TrayIconShown(window.Handle(), TrayIconRecord::kIconId));
     // Adding again replaces the icon rather than failing on the one that is there.
     EXPECT_TRUE(icon.Add(window.Handle(), ApplicationIcon(), TrayIconRecordFor(u"Game 2")));
 
@@ -92,7 +83,7 @@ TEST_F(TrayWinTest, TheIconIsAddedOnceAndRemovedWithItsFlag) {
 
     icon.Remove();
     EXPECT_FALSE(icon.Added());
-    EXPECT_FALSE(IconExists(window.Handle()));
+    EXPECT_FALSE(e2e::TrayIconShown(window.Handle(), TrayIconRecord::kIconId));
     icon.Remove(); // nothing to remove
 }
 
