@@ -1,5 +1,7 @@
 #include "window/menu/context_menu_model.h"
 
+#include "window/menu/left_out_numbers.h"
+
 #include <algorithm>
 
 namespace vt {
@@ -92,8 +94,11 @@ private:
     void AddCustomItems(bool playerItemsAdded) {
         if (in_.customItems.empty()) return;
         if (playerItemsAdded) items_.push_back(Separator());
+        // A caption of "-" is a separator, as it is for every item of the menu.
         for (const CustomMenuEntry& custom : in_.customItems)
-            items_.push_back(Item(custom.caption, ContextMenuAction::CustomItem, custom.checked));
+            items_.push_back(custom.caption == kSeparatorCaption
+                                 ? Separator()
+                                 : Item(custom.caption, ContextMenuAction::CustomItem, custom.checked));
     }
 
     // An empty line reads as a separator, and a line that repeats the caption just before it is left
@@ -115,7 +120,9 @@ private:
         bool first = true;
         for (const BuiltInMenuEntry& builtIn : in_.builtIns) {
             if (builtIn.switchValue != 1) continue;
-            if (first && !items_.empty()) items_.push_back(Separator());
+            // Extra lines that end with a separator lend it to this group: two in a row would show
+            // as a doubled line.
+            if (first && !items_.empty() && !items_.back().separator) items_.push_back(Separator());
             first = false;
             ContextMenuEntry entry =
                 Item(in_.captionText ? in_.captionText(builtIn.caption) : std::u16string(),
@@ -140,6 +147,31 @@ ContextMenuPlan BuildContextMenu(const ContextMenuInputs& inputs) {
     }
     plan.items = MenuBuilder(inputs).Build();
     return plan;
+}
+
+ContextMenuPlan BuildContextMenu(const EngineSettings& settings, const ContextMenuState& state,
+                                 const std::function<std::u16string(std::string_view)>& captionText) {
+    const std::vector<std::int32_t> leftOut = RemovedPlayerMenuIdList(settings);
+    const std::string storedLines = settings.CustomMenuLines();
+    std::vector<std::u16string> extraLines;
+    for (std::string_view line : MenuLines(storedLines))
+        extraLines.push_back(captionText ? captionText(line) : std::u16string());
+    const auto builtIns = BuiltInMenuEntries(settings, state.marks);
+
+    ContextMenuInputs inputs;
+    inputs.showPlayerItems = state.displayRight == 1;
+    inputs.leftOutNumbers = leftOut;
+    inputs.zoom = state.zoom;
+    inputs.quality2 = state.quality2;
+    inputs.loop = state.loop;
+    inputs.customItems = state.customItems;
+    inputs.extraLines = extraLines;
+    inputs.builtIns = builtIns;
+    inputs.captionText = captionText;
+    inputs.setupVisible = state.setupVisible;
+    inputs.menuNotificationKey = state.menuNotificationKey;
+    inputs.menuNotificationVarEmpty = state.menuNotificationVarEmpty;
+    return BuildContextMenu(inputs);
 }
 
 } // namespace vt

@@ -90,4 +90,23 @@ struct ContextMenuPlan {
 
 ContextMenuPlan BuildContextMenu(const ContextMenuInputs& inputs);
 
+// What the menu shows besides the settings: the preference behind the player's items, the player,
+// the movie's custom items and notification, the marks of the built-in items and the setup dialog.
+struct ContextMenuState {
+    std::int32_t displayRight = 0;
+    ZoomState zoom;
+    std::u16string quality2;
+    bool loop = false;
+    std::vector<CustomMenuEntry> customItems;
+    EngineMenuState marks;
+    bool setupVisible = false;
+    std::int32_t menuNotificationKey = 0;
+    bool menuNotificationVarEmpty = true;
+};
+
+// The menu for these settings (left-out numbers, extra lines, built-in items' switches and captions)
+// and this state; captionText makes the settings' single-byte texts the menu's.
+ContextMenuPlan BuildContextMenu(const EngineSettings& settings, const ContextMenuState& state,
+                                 const std::function<std::u16string(std::string_view)>& captionText);
+
 } // namespace vt

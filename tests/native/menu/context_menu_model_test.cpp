@@ -106,6 +106,18 @@ TEST_F(ContextMenuTest, SeparatorsStandOnlyBetweenGroupsThatAddedSomething) {
         {"custom items alone", false, {}, {{u"A", false}}, {}, "A|-|Close"},
         {"lines alone", false, {}, {}, {u"L"}, "L|-|Close"},
         {"custom items and lines", false, {}, {{u"A", false}}, {u"L"}, "A|-|L|-|Close"},
+        {"a custom item of \"-\" is a separator",
+         false,
+         {},
+         {{u"A", false}, {u"-", true}, {u"B", false}},
+         {},
+         "A|-|B|-|Close"},
+        {"lines that end with a separator lend it to the built-in items",
+         false,
+         {},
+         {},
+         {u"L", u""},
+         "L|-|Close"},
         {"player items all left out, then custom items",
          true,
          {20042, 20030, 20046, -2, 20039, 20043, 20025, 20040, 20041},
@@ -232,6 +244,43 @@ TEST_F(ContextMenuTest, TheMovieThatHandlesTheClickItselfGetsOnlyItsKey) {
     // With a variable to set, the menu shows as usual.
     inputs.menuNotificationVarEmpty = false;
     EXPECT_NE(Build(), "");
+}
+
+// The examples of the menu, from the settings as the builder writes them.
+TEST(ContextMenuFromSettings, TheSettingsExamples) {
+    const auto wide = [](std::string_view text) { return Wide(text); };
+    const auto build = [&](const EngineSettings& settings, const ContextMenuState& state) {
+        return MenuText(BuildContextMenu(settings, state, wide).items);
+    };
+
+    EngineSettings closeOnly = test::SampleMenuSettings();
+    closeOnly.SetByName("MenuSwitches[0]", 1);
+    EXPECT_EQ(build(closeOnly, {}), "Close");
+
+    EngineSettings zoomLeftOut = closeOnly;
+    zoomLeftOut.SetByName("RemovedPlayerMenuCount", 3);
+    zoomLeftOut.SetByName("RemovedPlayerMenuIds[0]", 20042);
+    zoomLeftOut.SetByName("RemovedPlayerMenuIds[1]", 20030);
+    zoomLeftOut.SetByName("RemovedPlayerMenuIds[2]", 20046);
+    // An id past the count stays in.
+    zoomLeftOut.SetByName("RemovedPlayerMenuIds[3]", 20039);
+    ContextMenuState playerItems;
+    playerItems.displayRight = 1;
+    playerItems.quality2 = u"High";
+    EXPECT_EQ(build(zoomLeftOut, playerItems),
+              "Quality[Low|Medium|High*]|-|Play|Loop|-|Rewind|Forward|Back|-|Close");
+    playerItems.displayRight = 2; // only 1 shows them
+    EXPECT_EQ(build(zoomLeftOut, playerItems), "Close");
+
+    EngineSettings lines = test::SampleMenuSettings();
+    lines.SetByName("CustomMenuLines", "A\r\n\r\n\r\n");
+    EXPECT_EQ(build(lines, {}), "A|-");
+
+    ContextMenuState custom;
+    custom.customItems = {{u"Next", true}};
+    custom.marks.mute = 1;
+    lines.SetByName("MenuItems.SoundSwitch", 1);
+    EXPECT_EQ(build(lines, custom), "Next*|-|A|-|Sound");
 }
 
 } // namespace
