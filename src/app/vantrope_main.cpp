@@ -3,6 +3,7 @@
 #include "engine/command_line.h"
 #include "engine/engine_globals.h"
 #include "engine/splash_window.h"
+#include "engine/uninstall/uninstall_mode.h"
 #include "engine/wendrix_id_window.h"
 #include "main/tfrm_main.h"
 #include "ui/message_loop.h"
@@ -31,17 +32,11 @@ private:
     bool initialized_;
 };
 
-// The uninstaller's own mode, run in place of the engine; filled in later.
-void RunUninstallMode(const std::vector<std::string>&) {}
-
 int RunEngine() {
     vt::InitializeEngineGlobals();
     vt::CommandLine commandLine = vt::ParseCommandLine(vt::CommandLineParameters(::GetCommandLineA()));
     vt::RegisterSplashWindowClass();
-    if (commandLine.Uninstall) {
-        RunUninstallMode(commandLine.params);
-        return 0;
-    }
+    if (commandLine.Uninstall) return vt::UninstallMode(commandLine.params).Run();
 
     OleScope ole;
     auto frmMain = std::make_unique<vt::TfrmMain>(std::move(commandLine));

@@ -71,9 +71,10 @@ void TfrmMain::CreateForm() {
     EngineFile = win32::WideToAnsi(win32::ModulePath());
     const std::size_t slash = EngineFile.find_last_of('\\');
     EngineFolder = slash == std::string::npos ? std::string() : EngineFile.substr(0, slash);
-    preferencesKey_ = PreferencesKeyPath(EngineFile);
 
     if (!CreateParams()) return;
+    preferences_ = std::make_unique<PreferenceStore>(registry_, PreferencesKeyPath(EngineFile),
+                                                     PreferenceRulesFrom(settings_));
     const MainWindowStyle style = MainWindowStyleFor(settings_, Globals().LayeredAvailable);
     class_ = std::make_unique<ui::WindowClass>(
         kClassName,
@@ -81,6 +82,7 @@ void TfrmMain::CreateForm() {
     Create(*class_, L"", style.style | WS_CLIPCHILDREN, style.exStyle, {0, 0, 320, 240});
     windowTimer_ = std::make_unique<ui::Timer>(Handle(), kWindowTimerId);
     Timer1 = std::make_unique<ui::Timer>(Handle(), kTimer1Id);
+    CreateParts();
     try {
         FormCreate();
     } catch (const RuntimeFolderError& error) {
@@ -91,6 +93,35 @@ void TfrmMain::CreateForm() {
         ShowMessage(Handle(), error.what(), settings_.Title());
         StopSetUp(static_cast<int>(QuitCode::SessionUnreadable));
     }
+}
+
+// Each part gets the window and the few things of the main window it works on, never the main window
+// itself.
+void TfrmMain::CreateParts() {
+    HWND window = Handle();
+    password_ = std::make_unique<PasswordPrompt>(window, settings_);
+    installer_ = std::make_unique<InstallerFallback>(window, settings_, items_);
+    states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_);
+    skin_ = std::make_unique<WindowSkin>(window, settings_, items_);
+    caption_ = std::make_unique<CaptionButtons>(window, settings_, items_);
+    menu_ = std::make_unique<ContextMenu>(window, settings_, CommandState_, *preferences_, *states_,
+                                          PlayerControl_);
+    tray_ = std::make_unique<TrayAndSound>(window, settings_, *preferences_, items_,
+                                           [this] { UpdateSoundMute(); });
+    setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_,
+                                           [this](bool changesKept) { SetupDialogClosed(changesKept); });
+    programs_ = std::make_unique<ExternalPrograms>(window, settings_, items_, RuntimeDir);
+    plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir);
+    notifications_ = std::make_unique<MovieNotifications>(window, settings_, CommandState_, PlayerControl_);
+    movement_ = std::make_unique<MovementModes>(window, CommandState_, PlayerControl_);
+    hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
+
+    MessageChannel::Actions actions;
+    actions.toggleSound = [this] { tray_->ToggleSound(); };
+    actions.toggleAudio = [this] { tray_->ToggleAudio(); };
+    actions.minimize = [this] { states_->Minimize(); };
+    actions.setup = [this] { setup_->Open(); };
+    channel_ = std::make_unique<MessageChannel>(window, std::move(actions));
 }
 
 void TfrmMain::StopSetUp(int code) {
@@ -134,16 +165,17 @@ bool TfrmMain::CreateParams() {
     settings_ = EngineSettings::FromBytes(std::span<const std::uint8_t>(bytes).first(EngineSettings::kSize));
     if (settings_.TransparentWindow() == 0 || settings_.OpaquePlayer() == 1)
         Globals().LayeredAvailable = false;
+    LoadCommandStateFromSettings(settings_, CommandState_);
     return true;
 }
 
 void TfrmMain::FormCreate() {
-    // 1. Lists and slots start empty.
+    // Lists and slots start empty.
     SubclassApplicationWindow();
     items_.AudioFilePath.clear();
     items_.CursorFilePath.clear();
 
-    // 2. Single instance.
+    // Single instance.
     const std::string instanceName = settings_.InstanceName();
     if (settings_.SingleInstance() == 1) {
         win32::UniqueHandle existing(
@@ -155,26 +187,26 @@ void TfrmMain::FormCreate() {
         }
     }
 
-    // 3, 4. Monitor, position, configuration start, the instance mutex.
+    // Monitor, position, configuration start, the instance mutex.
     ChooseMonitor();
     ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CommandLineC = commandLine_.CommandLineC;
     const std::wstring mutexName = win32::AnsiToWide(instanceName);
     InstanceMutex.Reset(::CreateMutexW(nullptr, TRUE, mutexName.empty() ? nullptr : mutexName.c_str()));
 
-    // 5. Password.
-    if (settings_.PasswordRequired() && !RunPasswordPrompt()) {
+    // Password.
+    if (settings_.PasswordRequired() && !password_->AskPassword()) {
         StopStart = true;
         return;
     }
-    ResetJoystickSwitches();
+    notifications_->ResetJoystickSwitches();
 
-    // 6. Pointer, caption.
+    // Pointer, caption, the desktop the movement modes keep within.
     if (settings_.HideCursor() == 1) ::ShowCursor(FALSE);
     SetCaption(win32::AnsiToWide(settings_.Title()));
-    RecordDesktopBounds();
+    movement_->RecordDesktopBounds();
 
-    // 7. The movie header.
+    // The movie header.
     {
         const std::vector<std::uint8_t>& movie = items_.MovieStream.Bytes();
         const std::size_t skip = movie.size() > 8 ? 8 : movie.size();
@@ -183,18 +215,15 @@ void TfrmMain::FormCreate() {
         MovieFrameRate = vt::MovieFrameRate(MovieHeader_);
     }
 
-    // 8. Layered drawing functions of the system.
-    if (Globals().LayeredAvailable && !settings_.OpaquePlayer()) LookUpLayeredWindowFunctions();
-
-    // 9. The player and its version.
-    if (!CreatePlayer() && !RunPlayerInstallerFallback()) {
+    // The player and its version (the painter looks up the layered-window functions it needs itself).
+    if (!CreatePlayer() && !installer_->Run(PlayerControl_, MovieHeader_.Version)) {
         PlayerControl_.reset();
         AbortRun = true;
         ::PostQuitMessage(static_cast<int>(QuitCode::NoUsablePlayer));
         return;
     }
 
-    // 10. The player's system calls and drawing.
+    // The player's system calls and drawing.
     ConfigureInterception();
     InterceptPlayerImports();
     InterceptUrlmonImports();
@@ -202,10 +231,10 @@ void TfrmMain::FormCreate() {
     InstallDrawingInterception();
     if (settings_.StayOnTop()) MakeTopmost(Handle());
 
-    // 11 to 13. Where the movie runs, and the runtime folder.
+    // Where the movie runs, and the runtime folder.
     ChooseInitialDir();
 
-    // 14, 15. The player in the window, the window's colour.
+    // The player in the window, the window's colour.
     PlayerControl_->SetWMode(L"Transparent");
     HostPlayerInWindow();
     std::uint32_t rgb = MovieHeader_.BackgroundRGB;
@@ -219,24 +248,24 @@ void TfrmMain::FormCreate() {
         HookPlayerMessages();
     }
 
-    // 16, 17. The main extraction.
+    // The main extraction.
     if (!ExtractMainPass()) return;
     Interception().SetCustomCursorPath(items_.CursorFilePath);
 
-    // 18 to 20.
-    LoadSatelliteList();
+    // Satellites, preferences, plug-ins, the start-up entry, the sound and the hook library.
+    programs_->DeployWToolsPrograms();
     LoadPreferences();
     if (!CommandLineC) {
-        ParseCommandPrefixTable();
+        plugins_->ReadPluginList();
         ::SetEnvironmentVariableW(win32::AnsiToWide(std::string(kAppWindowVariable)).c_str(), nullptr);
-        LoadPlugIns();
+        plugins_->LoadPlugins();
     }
-    UpdateWindowsStartupEntry();
-    if (preferences_.AlwaysOnTop == 1) MakeTopmost(Handle());
-    if (preferences_.Mute == 1) RememberWaveOutVolume();
-    StartHookLibrary();
+    tray_->UpdateWindowsStartupEntry();
+    if (preferences_->Values().AlwaysOnTop == 1) MakeTopmost(Handle());
+    if (preferences_->Values().Mute == 1) tray_->RememberWaveOutVolume();
+    hookBridge_->StartHookBridge();
 
-    // 21. The movie.
+    // The movie.
     if (StopStart) return;
     if (CommandLineC) {
         ::SetWindowPos(Handle(), nullptr, -32000, -32000, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -244,7 +273,7 @@ void TfrmMain::FormCreate() {
         StartPlayer();
     }
 
-    // 22. Quality, transparency, loop and play.
+    // Quality, transparency, loop and play.
     const PlayerQualitySetting quality =
         StartQuality(settings_.Quality(0), settings_.Quality(1), Globals().LayeredAvailable);
     if (quality.Quality) PlayerControl_->SetQuality(*quality.Quality);
@@ -253,13 +282,13 @@ void TfrmMain::FormCreate() {
     if (settings_.LoopMovie()) PlayerControl_->SetLoop(true);
     if (settings_.PlayAtStart()) PlayerControl_->Play();
 
-    // 23, 24.
+    // The command before the show, the environment, docking, the plug-ins' step after the start-up.
     BeforeShowCommand = vt::BeforeShowCommand(settings_.StartCommands());
-    if (!BeforeShowCommand.empty()) RunBeforeShowCommand(BeforeShowCommand, Handle());
+    if (!BeforeShowCommand.empty()) plugins_->RunAddOn(Handle(), BeforeShowCommand);
     SetEngineEnvironment();
-    SetUpDocking();
+    states_->SetUpDocking();
     startupDone_ = true;
-    RunPlugInsAfterSetUp();
+    plugins_->AfterSetUp();
 }
 
 void TfrmMain::ChooseMonitor() {
@@ -373,7 +402,7 @@ void TfrmMain::ShowSplashScreen() {
     if (text.empty()) return;
     const std::string path = RuntimeDir + SplashImageFileName(text);
     PictureScreen screen{win32::AnsiToWide(path), ScreenWaitSteps(settings_.SplashSeconds()),
-                         [this, &text](HWND window) { RunBeforeShowCommand(text, window); }, Handle()};
+                         [this, &text](HWND window) { plugins_->RunAddOn(window, text); }, Handle()};
     // The movie stays silent while the splash screen shows.
     struct SplashMute {
         TfrmMain& form;
@@ -399,7 +428,7 @@ void TfrmMain::ShowCreditsScreen() {
     Hide();
     const std::string path = RuntimeDir + SplashImageFileName(text);
     PictureScreen screen{win32::AnsiToWide(path), ScreenWaitSteps(settings_.CreditsSeconds()),
-                         [this, &text](HWND window) { RunBeforeShowCommand(text, window); }, Handle()};
+                         [this, &text](HWND window) { plugins_->RunAddOn(window, text); }, Handle()};
     if (!ShowPictureScreen(screen))
         ShowMessage(Handle(), CreditsImageMissingMessage(path), std::string(kCreditsErrorTitle));
 }
@@ -417,12 +446,7 @@ void TfrmMain::SetEngineEnvironment() {
 }
 
 void TfrmMain::LoadPreferences() {
-    try {
-        Win32RegistryStore store;
-        LoadSettingsFromRegistry(store, preferencesKey_, PreferenceRulesFrom(settings_), preferences_);
-    } catch (const std::exception&) {
-        // A value of the wrong type: what was read stays, with the forced choices applied.
-    }
+    preferences_->Load();
     UpdateSoundMute();
 }
 
@@ -437,8 +461,7 @@ void TfrmMain::SaveWindowPlacement() {
     placement.wantedEdge = kEdgeNone;
     placement.floating = win32::FromRECT(r);
     try {
-        Win32RegistryStore store;
-        SavePlacement(store, preferencesKey_, placement);
+        SavePlacement(registry_, preferences_->KeyPath(), placement);
     } catch (const std::exception&) {
         // A refused write loses the placement, not the close.
     }
@@ -449,9 +472,8 @@ void TfrmMain::RestoreWindowPlacement() {
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     try {
-        Win32RegistryStore store;
-        const LoadedPlacement loaded =
-            LoadPlacement(store, preferencesKey_, win32::FromRECT(r), DockSwitchesFrom(settings_));
+        const LoadedPlacement loaded = LoadPlacement(registry_, preferences_->KeyPath(), win32::FromRECT(r),
+                                                     DockSwitchesFrom(settings_));
         if (loaded.restored)
             SetBounds(loaded.bounds.left, loaded.bounds.top, loaded.bounds.width, loaded.bounds.height);
         if (loaded.startMaximized.value_or(false)) Show(SW_MAXIMIZE);
@@ -463,7 +485,7 @@ void TfrmMain::RestoreWindowPlacement() {
 void TfrmMain::FormShow() {
     if (AbortRun || StopStart || setUpStopped_ || shown_) return;
     shown_ = true;
-    if (settings_.HideTaskbarButton() == 1) HideTaskbarButton();
+    if (settings_.HideTaskbarButton() == 1) tray_->HideTaskbarButton();
     LoadPreferences();
     InstallCustomCursor();
     StoreInMemoryItems();
@@ -472,13 +494,13 @@ void TfrmMain::FormShow() {
         Timer1->Start(kTimer1Period);
         return;
     }
-    StopMedia();
-    if (preferences_.AudioMute != 1) StartBackgroundAudio();
-    ShowTrayAndDesktopIcons();
+    tray_->StopMedia();
+    if (preferences_->Values().AudioMute != 1) tray_->StartAudio();
+    tray_->ShowTrayAndDesktopIcons();
     SizeAndPlaceWindow();
     SizePlayerToWindow();
-    SetUpDocking();
-    MapJoystick();
+    states_->SetUpDocking();
+    notifications_->MapJoystick();
     Show(SW_SHOW);
     ::SetForegroundWindow(Handle());
     windowTimer_->Start(kWindowTimerPeriod);
@@ -486,7 +508,7 @@ void TfrmMain::FormShow() {
         settings_.SetFullScreenPending(0);
         ::PostMessageW(Handle(), WM_USER + 0x78, 1, 0);
     }
-    SendStartNotifications();
+    notifications_->SendStartNotifications();
 }
 
 void TfrmMain::InstallCustomCursor() {
@@ -530,7 +552,8 @@ void TfrmMain::SizeAndPlaceWindow() {
         }
     }
     if (size.width <= 0 || size.height <= 0) size = {550, 400};
-    ApplySkin();
+    skin_->ApplySkin();
+    caption_->Place();
     SetClientSize(size.width, size.height);
     CenterOn(WorkAreaRect);
     RestoreWindowPlacement();
@@ -540,7 +563,7 @@ void TfrmMain::FormClose() {
     if (closing_) return;
     closing_ = true;
     if (AbortRun || StopStart) return;
-    LeaveFullScreen();
+    states_->LeaveFullScreen();
     if (!setUpStopped_) SaveWindowPlacement();
     NotifyPlayerOfClose();
     if (!setUpStopped_) ShowCreditsScreen();
@@ -552,21 +575,22 @@ void TfrmMain::FormDestroy() {
     // Nothing the player calls may reach this window's state once it starts going.
     ReleaseInterception();
     InstanceMutex.Reset();
-    UnloadPlugIns();
-    if (AbortRun) return;
+    // Without a window (the first session pass failed) no part was made.
+    if (plugins_) plugins_->UnloadPlugins();
+    if (AbortRun || !states_) return;
 
-    ReleaseDirectDraw();
-    if (settings_.BlockTaskSwitch() == 1) RemoveTaskSwitchHook();
-    StopMedia();
+    states_->ReleaseDisplayMode();
+    if (settings_.BlockTaskSwitch() == 1) hookBridge_->RemoveTaskSwitchHook();
+    tray_->StopMedia();
     ClearMutedMark();
     FreePlayerBuffers();
-    RemoveTrayIcon();
+    tray_->RemoveTrayIcon();
     // The player lets go of what it has open before its files are deleted.
     ReleasePlayerHost();
     PlayerControl_.reset();
 
     RemoveExtractedFiles();
-    StopHookLibrary();
+    hookBridge_->StopHookBridge();
 
     if (!EngineFolder.empty()) ::SetCurrentDirectoryW(win32::AnsiToWide(EngineFolder).c_str());
     if (runtimeFolderMade_)
@@ -580,7 +604,7 @@ void TfrmMain::RemoveExtractedFiles() {
         ui::ProcessPendingMessages();
         ::DeleteFileW(win32::AnsiToWide(path).c_str());
     }
-    RemoveWToolsFiles();
+    programs_->RemoveWToolsFiles();
     if (runtimeFolderMade_) {
         for (const std::string& folder : TagFolderRemovalOrder(RuntimeDir, items_.CreatedSubfolders))
             ::RemoveDirectoryW(win32::AnsiToWide(folder).c_str());
@@ -596,6 +620,7 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {WM_WINDOWPOSCHANGING, &TfrmMain::OnWindowPosChanging},
     };
     if (HandleHostMessage(message, wParam, lParam, result)) return true;
+    if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
     if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
     return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            Form::HandleMessage(message, wParam, lParam, result);
@@ -614,12 +639,9 @@ LRESULT TfrmMain::OnDestroy(UINT, WPARAM, LPARAM) {
     return 0;
 }
 
-// A window kept at the bottom keeps its place in the stacking order while it is not on top: moves
-// and resizes never raise it.
 LRESULT TfrmMain::OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
-    if (position && settings_.AlwaysAtBottom() == 1 && preferences_.AlwaysOnTop != 1)
-        position->flags |= SWP_NOZORDER;
+    if (auto* position = reinterpret_cast<WINDOWPOS*>(lParam); position && states_)
+        states_->PositionChanging(*position);
     return DefaultProcedure(message, wParam, lParam);
 }
 
@@ -635,14 +657,18 @@ LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfrmMain::WindowTimerTimer() {
-    RunMovementStep();
+    movement_->MovementStep();
+    states_->WindowTimerTick();
 }
 
 // Configuration start: the setup dialog opens in place of the window, and closing it ends the engine.
 void TfrmMain::Timer1Timer() {
     Timer1->Stop();
-    OpenSetupDialog();
-    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    setup_->Open();
+}
+
+void TfrmMain::SetupDialogClosed(bool) {
+    if (CommandLineC) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
 } // namespace vt

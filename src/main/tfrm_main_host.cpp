@@ -23,6 +23,13 @@ struct FlagScope {
 
 } // namespace
 
+// The application window's menu filter while a frame is painted. The engine's framework has no
+// application window apart from the main window. Not built yet.
+void TfrmMain::SubclassApplicationWindow() {}
+
+// Not built yet: the close message to the player (the windowless player has no window of its own).
+void TfrmMain::NotifyPlayerOfClose() {}
+
 bool TfrmMain::CreatePlayer() {
     return vt::CreatePlayer(PlayerControl_, MovieHeader_.Version);
 }
@@ -43,7 +50,7 @@ void TfrmMain::HostPlayerInWindow() {
 
     PlayerHost::Callbacks callbacks;
     callbacks.contentArea = [this] { return ContentArea(); };
-    callbacks.sizeNotification = [this](Size twips) { NotifyMovieOfSize(twips); };
+    callbacks.sizeNotification = [this](Size twips) { notifications_->NotifyMovieOfSize(twips); };
     callbacks.inputConditions = [this](std::optional<Point>) { return InputConditions(); };
     callbacks.keyChanged = [](unsigned key, bool down) {
         if (down)
@@ -51,8 +58,8 @@ void TfrmMain::HostPlayerInWindow() {
         else
             Interception().Keys().Release(key);
     };
-    callbacks.keyboardInteraction = [this] { return preferences_.KeyboardInteraction != 0; };
-    callbacks.leftButtonDown = [this] { StartClickDrag(); };
+    callbacks.keyboardInteraction = [this] { return preferences_->Values().KeyboardInteraction != 0; };
+    callbacks.leftButtonDown = [this] { states_->StartClickDrag(::GetCapture() != nullptr); };
     callbacks.baseProcedure = [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return BaseProcedure(message, wParam, lParam);
     };
@@ -145,38 +152,25 @@ void TfrmMain::OpenMirrorWindows() {
     if (renderer_) renderer_->OpenClones(mirrorMonitors_);
 }
 
-// The rectangle inside the border, in client coordinates; the whole client area while the window
-// has no skinned border.
+// The rectangle inside the border, in client coordinates.
 Rect TfrmMain::ContentArea() const {
-    RECT client{};
-    ::GetClientRect(Handle(), &client);
-    return win32::FromRECT(client);
+    return skin_->InnerRect();
 }
 
 PlayerInputConditions TfrmMain::InputConditions() const {
     PlayerInputConditions conditions;
     conditions.customCursor = static_cast<bool>(customCursor_);
-    conditions.mouseInteraction = preferences_.MouseInteraction != 0;
-    conditions.keyboardInteraction = preferences_.KeyboardInteraction != 0;
+    conditions.mouseInteraction = preferences_->Values().MouseInteraction != 0;
+    conditions.keyboardInteraction = preferences_->Values().KeyboardInteraction != 0;
     conditions.messageOption = settings_.MessageOption() != 0;
     // The engine has no controls of its own over the player yet.
     conditions.engineControlUnderPointer = false;
-    conditions.fullScreen = IsFullScreen();
+    conditions.fullScreen = states_->IsFullScreen();
     conditions.opaquePlayer = OpaqueWay();
     RECT window{};
     ::GetWindowRect(Handle(), &window);
     conditions.windowOffset = {window.left - MonitorRect.left, window.top - MonitorRect.top};
     return conditions;
-}
-
-// A left click on the player's own window moves the window when the movie allows dragging.
-void TfrmMain::StartClickDrag() {
-    if (!settings_.ClickToMove() || IsFullScreen() || ::IsZoomed(Handle())) return;
-    if (!settings_.DragWhileCaptured() && ::GetCapture() != nullptr) return;
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ::ReleaseCapture();
-    ::SendMessageW(Handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(cursor.x, cursor.y));
 }
 
 // A message the player left alone after it was rewritten goes through the window's own handling,
@@ -190,13 +184,13 @@ LRESULT TfrmMain::BaseProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
 
 RenderFrameState TfrmMain::FrameState() const {
     RenderFrameState state;
-    state.fullScreen = IsFullScreen();
+    state.fullScreen = states_->IsFullScreen();
     state.monitor = win32::FromRECT(MonitorRect);
     state.contentArea = ContentArea();
     state.playerBounds = host_ ? host_->Bounds() : Rect{};
     state.playerVersion8 = playerVersion8_;
     state.keyColor = KeyColor;
-    state.skinActive = false;
+    state.skinActive = skin_->Active();
     return state;
 }
 

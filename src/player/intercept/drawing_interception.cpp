@@ -179,8 +179,12 @@ bool InstallDrawingInterception(bool opaquePlayer) {
 int WINAPI ReplacementGetDeviceCaps(HDC dc, int index) noexcept {
     if (index == BITSPIXEL && ::GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY) {
         const auto window = reinterpret_cast<HWND>(Interception().MainWindow());
-        return BitsPixelAnswer(window && IsWindow(window), Interception().FullScreenMode(),
-                               Interception().FullScreenDepth());
+        const CommandState* commands = Interception().Commands();
+        const std::int32_t mode = commands ? commands->FullScreenMode : 0;
+        // A custom mode without a depth of its own keeps the screen's, which the player is told is 32.
+        const std::int32_t depth =
+            commands && commands->FullScreenDepth != 0 ? commands->FullScreenDepth : 32;
+        return BitsPixelAnswer(window && IsWindow(window), mode, depth);
     }
     return ::GetDeviceCaps(dc, index);
 }

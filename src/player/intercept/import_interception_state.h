@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/command_state.h"
 #include "commands/memory_file_table.h"
 #include "commands/path_macros.h"
 #include "config/engine_settings.h"
@@ -67,12 +68,11 @@ public:
     void SetExtraLineHandler(std::function<void(std::uint32_t)> handler);
     void RunExtraLine(std::uint32_t id) const;
 
-    // The full-screen mode and depth of the run (they change at run time), for the player's question
-    // about the screen's depth.
-    void SetFullScreenMode(std::int32_t mode) { fullScreenMode_.store(mode); }
-    std::int32_t FullScreenMode() const { return fullScreenMode_.load(); }
-    void SetFullScreenDepth(std::int32_t depth) { fullScreenDepth_.store(depth); }
-    std::int32_t FullScreenDepth() const { return fullScreenDepth_.load(); }
+    // The commands' state, whose full-screen mode and depth (they change at run time) answer the
+    // player's question about the screen's depth. The player asks while it draws, on the thread that
+    // runs the commands.
+    void SetCommandState(const CommandState* state) { commandState_.store(state); }
+    const CommandState* Commands() const { return commandState_.load(); }
 
     KeysDown& Keys() { return keys_; }
     const KeysDown& Keys() const { return keys_; }
@@ -84,8 +84,7 @@ private:
     std::atomic<bool> soundMuted_{false};
     std::atomic<bool> hasCustomCursor_{false};
     std::atomic<std::uintptr_t> mainWindow_{0};
-    std::atomic<std::int32_t> fullScreenMode_{0};
-    std::atomic<std::int32_t> fullScreenDepth_{0};
+    std::atomic<const CommandState*> commandState_{nullptr};
     mutable std::mutex lock_; // the texts and callbacks below
     std::string cursorPath_;
     std::function<EngineMenuState()> menuState_;
