@@ -26,6 +26,7 @@
 
 #include <span>
 #include <stdexcept>
+#include <windowsx.h>
 
 namespace vt {
 namespace {
@@ -108,17 +109,36 @@ void TfrmMain::CreateParts() {
                                           PlayerControl_);
     tray_ = std::make_unique<TrayAndSound>(window, settings_, *preferences_, items_,
                                            [this] { UpdateSoundMute(); });
-    setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_,
-                                           [this](bool changesKept) { SetupDialogClosed(changesKept); });
+    setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_);
     programs_ = std::make_unique<ExternalPrograms>(window, settings_, items_, RuntimeDir);
     plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir);
     notifications_ = std::make_unique<MovieNotifications>(window, settings_, CommandState_, PlayerControl_);
     movement_ = std::make_unique<MovementModes>(window, CommandState_, PlayerControl_);
     hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
 
+    menu_->SetHooks({.setupVisible = [this] { return setup_->Visible(); },
+                     .iconClicked = {},
+                     .sendKey =
+                         [this](std::int32_t key) {
+                             ::SendMessageW(Handle(), WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+                             ::SendMessageW(Handle(), WM_KEYUP, static_cast<WPARAM>(key), 0);
+                         }});
+    tray_->SetHooks({.releaseSetupDialog = [this] { setup_->Release(); },
+                     .restored = [this] { EnterPendingFullScreen(); }});
+    setup_->SetEffects({.setRunAtStartup = [this](bool on) { tray_->SetRunAtStartup(on); },
+                        .soundChanged = [this] { UpdateSoundMute(); },
+                        .startAudio = [this] { tray_->StartAudio(); },
+                        .stopAudio = [this] { tray_->StopMedia(); },
+                        .showTrayIcon = [this] { tray_->MoveToTray(); },
+                        .leaveTray = [this] { tray_->LeaveTray(); }});
+
     MessageChannel::Actions actions;
     actions.toggleSound = [this] { tray_->ToggleSound(); };
     actions.toggleAudio = [this] { tray_->ToggleAudio(); };
+    actions.toggleWindowsStartup = [this] { tray_->ToggleRunAtStartup(); };
+    actions.close = [this] {
+        if (!closing_) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    };
     actions.minimize = [this] { states_->Minimize(); };
     actions.setup = [this] { setup_->Open(); };
     channel_ = std::make_unique<MessageChannel>(window, std::move(actions));
@@ -501,13 +521,16 @@ void TfrmMain::FormShow() {
     SizePlayerToWindow();
     states_->SetUpDocking();
     notifications_->MapJoystick();
-    Show(SW_SHOW);
-    ::SetForegroundWindow(Handle());
-    windowTimer_->Start(kWindowTimerPeriod);
-    if (settings_.FullScreenPending() == 1 && !::IsIconic(Handle())) {
-        settings_.SetFullScreenPending(0);
-        ::PostMessageW(Handle(), WM_USER + 0x78, 1, 0);
+    // A start in the tray keeps the window hidden, reachable through the icon; without the icon it
+    // shows as usual, since a hidden window could not be reached at all.
+    const bool startInTray =
+        settings_.StartInTray() == 1 && preferences_->Values().SystemTray_Icon == 1 && tray_->TrayIconAdded();
+    if (!startInTray) {
+        Show(SW_SHOW);
+        ::SetForegroundWindow(Handle());
     }
+    windowTimer_->Start(kWindowTimerPeriod);
+    if (!startInTray && !::IsIconic(Handle())) EnterPendingFullScreen();
     notifications_->SendStartNotifications();
 }
 
@@ -581,7 +604,7 @@ void TfrmMain::FormDestroy() {
 
     states_->ReleaseDisplayMode();
     if (settings_.BlockTaskSwitch() == 1) hookBridge_->RemoveTaskSwitchHook();
-    tray_->StopMedia();
+    tray_->ReleaseMedia();
     ClearMutedMark();
     FreePlayerBuffers();
     tray_->RemoveTrayIcon();
@@ -618,9 +641,12 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {WM_DESTROY, &TfrmMain::OnDestroy},
         {WM_TIMER, &TfrmMain::OnTimer},
         {WM_WINDOWPOSCHANGING, &TfrmMain::OnWindowPosChanging},
+        {WM_CONTEXTMENU, &TfrmMain::OnContextMenu},
+        {WM_NCRBUTTONUP, &TfrmMain::OnNcRightButtonUp},
     };
     if (HandleHostMessage(message, wParam, lParam, result)) return true;
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (tray_ && tray_->HandleMessage(message, wParam, lParam, result)) return true;
     if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
     return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            Form::HandleMessage(message, wParam, lParam, result);
@@ -664,11 +690,28 @@ void TfrmMain::WindowTimerTimer() {
 // Configuration start: the setup dialog opens in place of the window, and closing it ends the engine.
 void TfrmMain::Timer1Timer() {
     Timer1->Stop();
-    setup_->Open();
+    setup_->OpenForConfiguration();
 }
 
-void TfrmMain::SetupDialogClosed(bool) {
-    if (CommandLineC) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+void TfrmMain::EnterPendingFullScreen() {
+    if (settings_.FullScreenPending() != 1) return;
+    settings_.SetFullScreenPending(0);
+    ::PostMessageW(Handle(), WM_USER + 0x78, 1, 0);
+}
+
+// A right click in the window (or the keyboard's menu key, which gives no point).
+LRESULT TfrmMain::OnContextMenu(UINT, WPARAM, LPARAM lParam) {
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (lParam == -1) ::GetCursorPos(&point);
+    menu_->PopupMenu1Popup(point);
+    return 0;
+}
+
+LRESULT TfrmMain::OnNcRightButtonUp(UINT, WPARAM, LPARAM) {
+    POINT point{};
+    ::GetCursorPos(&point);
+    menu_->PopupMenu1Popup(point);
+    return 0;
 }
 
 } // namespace vt

@@ -110,9 +110,12 @@ private:
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnContextMenu(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcRightButtonUp(UINT message, WPARAM wParam, LPARAM lParam);
     void WindowTimerTimer();
     void Timer1Timer();
-    void SetupDialogClosed(bool changesKept);
+    // A full screen the settings want right after the window shows, once it shows.
+    void EnterPendingFullScreen();
 
     // The player's system calls are redirected to the engine's replacements, which read what the
     // main window hands them (tfrm_main_intercept.cpp).

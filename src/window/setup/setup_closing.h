@@ -1,10 +1,7 @@
 #pragma once
 
-#include "config/preferences.h"
-#include "config/registry_store.h"
+#include "config/preference_store.h"
 #include "window/setup/setup_boxes.h"
-
-#include <string_view>
 
 namespace vt {
 
@@ -24,19 +21,11 @@ public:
     virtual void CloseMainWindow() = 0;
 };
 
-struct SetupCloseContext {
-    RegistryStore& store;
-    std::string_view keyPath;
-    const PreferenceRules& rules;
-    UserPreferences& preferences;
-    bool configurationStart = false;
-};
-
 // The dialog closes. Without a change nothing is written. With one, every box is written and the
 // preferences read back with the forcing rules; then the start-up entry, the sound mute, the audio
 // file, the tray icon and the topmost band follow them (the tray and the band only outside the
 // configuration start). In the configuration start the main window closes either way.
-void CloseSetupDialog(bool changed, const SetupBoxStates& boxes, const SetupCloseContext& context,
-                      SetupCloseTarget& target);
+void CloseSetupDialog(bool changed, const SetupBoxStates& boxes, PreferenceStore& preferences,
+                      bool configurationStart, SetupCloseTarget& target);
 
 } // namespace vt

@@ -1,3 +1,4 @@
+#include "config/preference_store.h"
 #include "config/registry_store_memory.h"
 #include "window/setup/setup_closing.h"
 
@@ -29,9 +30,10 @@ SetupBoxStates Boxes(const UserPreferences& preferences) {
 TEST(SetupClosing, WithoutAChangeNothingIsWritten) {
     for (bool configurationStart : {false, true}) {
         MemoryRegistryStore store;
-        UserPreferences prefs{1, 1, 1, 1, 1, 1, 1, 1, 1};
+        PreferenceStore prefs(store, kKey, {});
+        prefs.Values() = {1, 1, 1, 1, 1, 1, 1, 1, 1};
         RecordingCloseTarget target;
-        CloseSetupDialog(false, Boxes(prefs), {store, kKey, {}, prefs, configurationStart}, target);
+        CloseSetupDialog(false, Boxes(prefs.Values()), prefs, configurationStart, target);
         EXPECT_TRUE(store.Writes().empty());
         EXPECT_EQ(target.log, configurationStart ? "close" : "");
     }
@@ -39,14 +41,14 @@ TEST(SetupClosing, WithoutAChangeNothingIsWritten) {
 
 TEST(SetupClosing, AChangeWritesAllNineBoxesAndAppliesThem) {
     MemoryRegistryStore store;
-    UserPreferences prefs;
-    SetupBoxStates boxes = Boxes(prefs);
+    PreferenceStore prefs(store, kKey, {});
+    SetupBoxStates boxes = Boxes(prefs.Values());
     // A label clicked twice: the box is as it was, but the dialog counts a change.
     boxes[Index(SetupBox::MouseInteraction)].checked = true;
     boxes[Index(SetupBox::SystemTray_Icon)].checked = true;
     boxes[Index(SetupBox::Windows_Startup)].checked = true;
     RecordingCloseTarget target;
-    CloseSetupDialog(true, boxes, {store, kKey, {}, prefs, false}, target);
+    CloseSetupDialog(true, boxes, prefs, false, target);
     using W = MemoryRegistryStore::Write;
     const std::vector<W> expected = {{kKey, "MouseInteraction", 1}, {kKey, "KeyboardInteraction", 0},
                                      {kKey, "DisplayRight", 0},     {kKey, "Mute", 0},
@@ -54,7 +56,7 @@ TEST(SetupClosing, AChangeWritesAllNineBoxesAndAppliesThem) {
                                      {kKey, "SystemTray_Icon", 1},  {kKey, "AlwaysOnTop", 0},
                                      {kKey, "WindowsStartup", 1}};
     EXPECT_EQ(store.Writes(), expected);
-    EXPECT_EQ(prefs, (UserPreferences{1, 0, 0, 0, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(prefs.Values(), (UserPreferences{1, 0, 0, 0, 0, 0, 1, 0, 1}));
     EXPECT_EQ(target.log, "startup on;sound;audio start;tray;not topmost");
 }
 
@@ -65,10 +67,10 @@ TEST(SetupClosing, TheForcedValuesAreWhatTheEngineGoesOn) {
     rules.AudioForce = 0;    // audio muted
     rules.TrayIconForce = 0; // no tray
     rules.AlwaysOnTopForce = 1;
-    UserPreferences prefs;
-    const SetupBoxStates boxes = InitialSetupBoxes(prefs, rules);
+    PreferenceStore prefs(store, kKey, rules);
+    const SetupBoxStates boxes = InitialSetupBoxes(prefs.Values(), rules);
     RecordingCloseTarget target;
-    CloseSetupDialog(true, boxes, {store, kKey, rules, prefs, false}, target);
+    CloseSetupDialog(true, boxes, prefs, false, target);
     // The hidden sound box is saved as checked.
     EXPECT_EQ(store.Dword(kKey, "Mute"), std::optional<std::uint32_t>(1));
     EXPECT_EQ(target.log, "startup off;muted;audio stop;no tray;topmost");
@@ -76,24 +78,28 @@ TEST(SetupClosing, TheForcedValuesAreWhatTheEngineGoesOn) {
 
 TEST(SetupClosing, TheConfigurationStartLeavesTrayAndBandAloneAndCloses) {
     MemoryRegistryStore store;
-    UserPreferences prefs;
-    SetupBoxStates boxes = Boxes(prefs);
+    PreferenceStore prefs(store, kKey, {});
+    SetupBoxStates boxes = Boxes(prefs.Values());
     boxes[Index(SetupBox::AlwaysOnTop)].checked = true;
     RecordingCloseTarget target;
-    CloseSetupDialog(true, boxes, {store, kKey, {}, prefs, true}, target);
+    CloseSetupDialog(true, boxes, prefs, true, target);
     EXPECT_EQ(store.Dword(kKey, "AlwaysOnTop"), std::optional<std::uint32_t>(1));
     EXPECT_EQ(target.log, "startup off;sound;audio start;close");
 }
 
-TEST(SetupClosing, ARegistryThatRefusesStillAppliesWhatIsKnown) {
+TEST(SetupClosing, ARegistryThatRefusesLeavesTheBoxesForThisRun) {
     MemoryRegistryStore store;
     store.SetOpenFails(true);
     PreferenceRules rules;
-    rules.PrefDefaults[6] = 1; // tray
-    UserPreferences prefs;
+    rules.AlwaysOnTopForce = 1;
+    PreferenceStore prefs(store, kKey, rules);
+    SetupBoxStates boxes = Boxes(prefs.Values());
+    boxes[Index(SetupBox::SystemTray_Icon)].checked = true;
+    boxes[Index(SetupBox::Mute)].checked = true;
     RecordingCloseTarget target;
-    CloseSetupDialog(true, Boxes(prefs), {store, kKey, rules, prefs, false}, target);
-    EXPECT_EQ(target.log, "startup off;sound;audio start;tray;not topmost");
+    CloseSetupDialog(true, boxes, prefs, false, target);
+    EXPECT_EQ(target.log, "startup off;muted;audio start;tray;topmost");
+    EXPECT_EQ(prefs.Values().SystemTray_Icon, 1);
 }
 
 } // namespace
