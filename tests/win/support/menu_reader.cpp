@@ -114,13 +114,11 @@ HWND OpenMenuWindow(DWORD processId) {
 }
 
 void ChooseMenuItem(HWND menuWindow, const ShownMenu& menu, std::size_t index) {
-    // The keyboard passes over separators; the first Down selects the first item.
+    // The keyboard passes over separators and the items of closed submenus; the first Down selects
+    // the first item.
     std::size_t downs = 0;
-    for (std::size_t i = 0, top = 0; i < menu.size() && top <= index; ++i) {
-        if (menu[i].depth != 0) continue;
-        if (!menu[i].separator) ++downs;
-        ++top;
-    }
+    for (std::size_t i = 0; i <= index && i < menu.size(); ++i)
+        if (menu[i].depth == 0 && !menu[i].separator) ++downs;
     for (std::size_t i = 0; i < downs; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
 }

@@ -54,7 +54,7 @@ std::string MenuText(const ShownMenu& menu);
 
 // The open pop-up menu of a process (the system's menu window), or nullptr.
 HWND OpenMenuWindow(DWORD processId);
-// Chooses the item at position index (0-based, separators counted) of the open menu with the
+// Chooses the menu's own item menu[index] (not one of a submenu's) of the open menu with the
 // keyboard, as a user would: down to it, then Enter.
 void ChooseMenuItem(HWND menuWindow, const ShownMenu& menu, std::size_t index);
 // Closes the open menu without a choice.

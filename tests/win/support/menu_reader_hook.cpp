@@ -1,5 +1,5 @@
 // A hook the tests put on a program's user-interface thread to read the pop-up menus it shows, since
-// another process cannot read a menu under Wine. While a menu waits for input, the hook writes it
+// another process cannot read a menu under Wine. When a menu is about to show, the hook writes it
 // once to the file named by VT_MENU_READER_TRACE in the program's environment, in UTF-8:
 //   menu
 //   item <TAB> depth <TAB> id <TAB> caption <TAB> marks     (marks: s separator, c checked,
@@ -43,16 +43,13 @@ void Describe(HMENU menu, int depth, std::string& out) {
 extern "C" __declspec(dllexport) LRESULT CALLBACK MenuReaderHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (call->message == WM_ENTERIDLE && call->wParam == MSGF_MENU && call->lParam) {
-            const auto menu = reinterpret_cast<HMENU>(
-                SendMessageW(reinterpret_cast<HWND>(call->lParam), MN_GETHMENU, 0, 0));
-            // Only the menu the loop began with; its submenus are written with it.
-            if (menu && !shownMenu) {
-                shownMenu = menu;
-                std::string text = "menu\n";
-                Describe(menu, 0, text);
-                vt::e2e::AppendToTraceNamedBy(L"VT_MENU_READER_TRACE", text + "end\n");
-            }
+        // Once per menu loop, with the menu it began with; its submenus are written with it. A menu
+        // that closes at once is written all the same.
+        if (call->message == WM_INITMENU && !shownMenu) {
+            shownMenu = reinterpret_cast<HMENU>(call->wParam);
+            std::string text = "menu\n";
+            Describe(shownMenu, 0, text);
+            vt::e2e::AppendToTraceNamedBy(L"VT_MENU_READER_TRACE", text + "end\n");
         } else if (call->message == WM_EXITMENULOOP) {
             shownMenu = nullptr;
         }

@@ -113,4 +113,8 @@ void DeleteRegistryTree(HKEY root, const std::wstring& key) {
     RegDeleteKeyW(root, key.c_str());
 }
 
+void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name) {
+    RegDeleteKeyValueW(root, key.c_str(), name.c_str());
+}
+
 } // namespace vt::e2e

@@ -24,5 +24,7 @@ void WriteRegistryString(HKEY root, const std::wstring& key, const std::wstring&
                          const std::wstring& value);
 // Removes the key with everything below it; a missing key is no error.
 void DeleteRegistryTree(HKEY root, const std::wstring& key);
+// Removes one value; a missing key or value is no error.
+void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name);
 
 } // namespace vt::e2e
