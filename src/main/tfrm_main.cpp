@@ -79,7 +79,8 @@ void TfrmMain::CreateForm() {
     const MainWindowStyle style = MainWindowStyleFor(settings_, Globals().LayeredAvailable);
     class_ = std::make_unique<ui::WindowClass>(
         kClassName,
-        ui::WindowClass::Options{.background = static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH))});
+        ui::WindowClass::Options{.style = CS_DBLCLKS,
+                                 .background = static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH))});
     Create(*class_, L"", style.style | WS_CLIPCHILDREN, style.exStyle, {0, 0, 320, 240});
     windowTimer_ = std::make_unique<ui::Timer>(Handle(), kWindowTimerId);
     Timer1 = std::make_unique<ui::Timer>(Handle(), kTimer1Id);
@@ -103,28 +104,62 @@ void TfrmMain::CreateParts() {
     password_ = std::make_unique<PasswordPrompt>(window, settings_);
     installer_ = std::make_unique<InstallerFallback>(window, settings_, items_);
     states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_);
-    skin_ = std::make_unique<WindowSkin>(window, settings_, items_);
-    caption_ = std::make_unique<CaptionButtons>(window, settings_, items_);
+    skin_ = std::make_unique<WindowSkin>(*this, settings_, items_);
+    CaptionButtons::Actions captionActions;
+    captionActions.minimize = [this] { states_->Minimize(); };
+    captionActions.maximize = [window] { ::PostMessageW(window, WM_COMMAND, MessageChannel::kMaximize, 0); };
+    captionActions.isFullScreen = [this] { return states_->IsFullScreen(); };
+    caption_ = std::make_unique<CaptionButtons>(*this, settings_, CommandState_, std::move(captionActions));
     menu_ = std::make_unique<ContextMenu>(window, settings_, CommandState_, *preferences_, *states_,
                                           PlayerControl_);
     tray_ = std::make_unique<TrayAndSound>(window, settings_, *preferences_, items_,
                                            [this] { UpdateSoundMute(); });
     setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_);
-    programs_ = std::make_unique<ExternalPrograms>(window, settings_, items_, RuntimeDir);
-    plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir);
+    programs_ = std::make_unique<ExternalPrograms>(items_, RuntimeDir, RuntimeMarkerName);
+    plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir, PlayerControl_, memoryFiles_,
+                                            CommandState_, [this] { return states_->IsFullScreen(); });
     notifications_ = std::make_unique<MovieNotifications>(window, settings_, CommandState_, PlayerControl_);
     movement_ = std::make_unique<MovementModes>(window, CommandState_, PlayerControl_);
+    MovieNotifications::Hooks notices;
+    notices.playerArea = [this] {
+        if (!host_) return Rect{};
+        RECT area = win32::ToRECT(host_->Bounds());
+        ::MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+        return win32::FromRECT(area);
+    };
+    notices.screenRect = [this] { return win32::FromRECT(MonitorRect); };
+    notices.destroying = [this] { return destroyed_; };
+    notices.playerSize = [this] { return host_ ? host_->PlayerSize() : Size{}; };
+    notices.dockingEdge = [this]() -> std::optional<std::int32_t> {
+        const DockSwitches docking = DockSwitchesFrom(settings_);
+        if (!docking.left && !docking.top && !docking.right && !docking.bottom) return std::nullopt;
+        return states_->AppBarPlacement().edgeInUse;
+    };
+    notifications_->SetHooks(std::move(notices));
     hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
 
     menu_->SetHooks({.setupVisible = [this] { return setup_->Visible(); },
-                     .iconClicked = {},
+                     .iconClicked =
+                         [this](POINT screen) {
+                             POINT client = screen;
+                             ::ScreenToClient(Handle(), &client);
+                             const ui::GraphicImage& icon = caption_->Controls().imgIcon;
+                             if (!icon.Visible() || !icon.Bounds().Contains({client.x, client.y}))
+                                 return false;
+                             caption_->IconClick();
+                             return true;
+                         },
                      .sendKey =
                          [this](std::int32_t key) {
-                             ::SendMessageW(Handle(), WM_KEYDOWN, static_cast<WPARAM>(key), 0);
-                             ::SendMessageW(Handle(), WM_KEYUP, static_cast<WPARAM>(key), 0);
+                             notifications_->SendEngineKey(KeyMessage::Down, key);
+                             notifications_->SendEngineKey(KeyMessage::Up, key);
                          }});
     tray_->SetHooks({.releaseSetupDialog = [this] { setup_->Release(); },
-                     .restored = [this] { EnterPendingFullScreen(); }});
+                     .restored =
+                         [this] {
+                             caption_->ShowMaximizeButtonUp();
+                             EnterPendingFullScreen();
+                         }});
     setup_->SetEffects({.setRunAtStartup = [this](bool on) { tray_->SetRunAtStartup(on); },
                         .soundChanged = [this] { UpdateSoundMute(); },
                         .startAudio = [this] { tray_->StartAudio(); },
@@ -564,7 +599,9 @@ void TfrmMain::StoreInMemoryItems() {
 // area, until the border, the caption buttons and the saved placement take over.
 void TfrmMain::SizeAndPlaceWindow() {
     Size size = MovieFrameSize(MovieHeader_);
-    if (settings_.UseCustomSize() == 1 && settings_.WindowWidth() > 0 && settings_.WindowHeight() > 0) {
+    const bool customSize =
+        settings_.UseCustomSize() == 1 && settings_.WindowWidth() > 0 && settings_.WindowHeight() > 0;
+    if (customSize) {
         size = {settings_.WindowWidth(), settings_.WindowHeight()};
         if (settings_.SizeInPercent() == 1) {
             const auto percent = [](std::int64_t whole, std::int32_t part) {
@@ -575,8 +612,9 @@ void TfrmMain::SizeAndPlaceWindow() {
         }
     }
     if (size.width <= 0 || size.height <= 0) size = {550, 400};
-    skin_->ApplySkin();
-    caption_->Place();
+    skin_->ApplySkin(*caption_);
+    // The movie's own size is the content's: the border goes round it.
+    if (!customSize) size = skin_->ClientSizeAround(size);
     SetClientSize(size.width, size.height);
     CenterOn(WorkAreaRect);
     RestoreWindowPlacement();
@@ -643,10 +681,18 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {WM_WINDOWPOSCHANGING, &TfrmMain::OnWindowPosChanging},
         {WM_CONTEXTMENU, &TfrmMain::OnContextMenu},
         {WM_NCRBUTTONUP, &TfrmMain::OnNcRightButtonUp},
+        {PluginHost::kAfterShowMessage, &TfrmMain::OnAfterShow},
     };
+    if (message == WM_PAINT && plugins_) plugins_->WindowPainted();
     if (HandleHostMessage(message, wParam, lParam, result)) return true;
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
     if (tray_ && tray_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (caption_ && caption_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (message == MovieNotifications::kRepeatKeyMessage && notifications_) {
+        notifications_->RepeatEngineKey(wParam);
+        result = 0;
+        return true;
+    }
     if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
     return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            Form::HandleMessage(message, wParam, lParam, result);
@@ -655,6 +701,11 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 LRESULT TfrmMain::OnClose(UINT, WPARAM, LPARAM) {
     FormClose();
     ::DestroyWindow(Handle());
+    return 0;
+}
+
+LRESULT TfrmMain::OnAfterShow(UINT, WPARAM, LPARAM) {
+    if (plugins_) plugins_->AfterShow();
     return 0;
 }
 
@@ -676,6 +727,8 @@ LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
         WindowTimerTimer();
     } else if (wParam == kTimer1Id) {
         Timer1Timer();
+    } else if (notifications_ && notifications_->IsPollingTimer(wParam)) {
+        notifications_->PollingTimerTimer();
     } else {
         return DefaultProcedure(message, wParam, lParam);
     }

@@ -112,6 +112,7 @@ private:
     LRESULT OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnContextMenu(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnNcRightButtonUp(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnAfterShow(UINT message, WPARAM wParam, LPARAM lParam);
     void WindowTimerTimer();
     void Timer1Timer();
     // A full screen the settings want right after the window shows, once it shows.
@@ -196,7 +197,7 @@ private:
     void FreePlayerBuffers();
     bool OpaqueWay() const;
     Rect ContentArea() const;
-    PlayerInputConditions InputConditions() const;
+    PlayerInputConditions InputConditions(std::optional<Point> pointer) const;
     RenderFrameState FrameState() const;
     BoundsFunctionCall BoundsFunction() const;
     std::optional<Rect> RunFullScreenBoundsFunction();

@@ -185,9 +185,14 @@ void PlayerHost::SizePlayer(std::int32_t width, std::int32_t height, bool force)
     request.contentArea = ContentArea();
     const SizePlayerPlan plan = PlanSizePlayer(request, lastAsked_);
     if (!plan.apply) return;
-    if (callbacks_.sizeNotification) callbacks_.sizeNotification(plan.twips);
-    Reactivate(win32::ToRECT(plan.bounds));
-    ::InvalidateRect(window_, nullptr, FALSE);
+    const auto resize = [&] {
+        Reactivate(win32::ToRECT(plan.bounds));
+        ::InvalidateRect(window_, nullptr, FALSE);
+    };
+    if (callbacks_.sizeNotification)
+        callbacks_.sizeNotification(plan.twips, resize);
+    else
+        resize();
 }
 
 std::optional<LRESULT> PlayerHost::ForwardInput(UINT message, WPARAM wParam, LPARAM lParam) {

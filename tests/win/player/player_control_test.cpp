@@ -239,6 +239,9 @@ TEST_F(PlayerControlTest, WindowlessFramesInvalidateThroughTheSite) {
     player.control->OnWindowMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 10), nullptr);
     EXPECT_EQ(player.site->captureOff, 1);
     EXPECT_EQ(player.control->OnWindowMessage(WM_KEYDOWN, 'A', 0, nullptr), S_FALSE);
+    EXPECT_EQ(player.control->OnWindowMessage(WM_KEYUP, 'A', 0xC0000000, nullptr), S_FALSE);
+    EXPECT_TRUE(trace_.Has("key\tdown\t65"));
+    EXPECT_TRUE(trace_.Has("key\tup\t65"));
 }
 
 TEST_F(PlayerControlTest, WithoutWindowlessPermissionItMakesItsOwnWindow) {
