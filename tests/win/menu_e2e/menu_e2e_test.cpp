@@ -26,6 +26,9 @@ using namespace std::chrono_literals;
 
 // A menu shows, or an action takes effect, well within this once the engine runs.
 constexpr auto kMenuTimeout = 20s;
+// A choice the menu took shows its effect within this; after it the menu is opened again.
+constexpr auto kChoiceTimeout = 5s;
+constexpr int kAttempts = 4;
 
 constexpr UINT kTrayIconId = 100;
 constexpr UINT kTrayMessage = WM_USER + 30;
@@ -89,17 +92,27 @@ public:
         if (menu) ++shown_;
         return menu;
     }
-    // Chooses from the menu that shows with the keyboard, once its window is there.
-    void Choose(const ShownMenu& menu, const std::string& caption) {
-        const auto found = std::find_if(menu.begin(), menu.end(), [&](const ShownMenuItem& item) {
-            return item.depth == 0 && item.caption == caption;
-        });
-        ASSERT_NE(found, menu.end()) << caption;
-        ASSERT_TRUE(WaitForMenuWindow()) << "the menu closed before the choice";
-        ChooseMenuItem(window_, menu, static_cast<std::size_t>(found - menu.begin()));
-    }
     void Dismiss() {
         if (WaitForMenuWindow()) DismissMenu(window_);
+    }
+    // Opens the menu and chooses caption until done() holds. Another program that takes the
+    // foreground meanwhile closes the menu before the choice; then it is opened again, as a user
+    // would. False when it never took.
+    bool ChooseUntil(const std::string& caption, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const std::optional<ShownMenu> menu = OpenAwayFromPointer();
+            if (!menu) continue;
+            const auto found = std::find_if(menu->begin(), menu->end(), [&](const ShownMenuItem& item) {
+                return item.depth == 0 && item.caption == caption;
+            });
+            if (found == menu->end()) return false;
+            if (!WaitForMenuWindow()) continue;
+            ChooseMenuItem(window_, *menu, static_cast<std::size_t>(found - menu->begin()));
+            if (WaitUntil(done, kChoiceTimeout)) return true;
+            // A choice that did not take leaves its menu open, or it closed with the menu.
+            if (HWND open = OpenMenuWindow(engine_.process.Id())) DismissMenu(open);
+        }
+        return false;
     }
     std::size_t Shown() const { return shown_; }
 
@@ -194,28 +207,30 @@ TEST(ContextMenuItemsE2E, EachItemActs) {
     const EngineRun run =
         RunUntilDone(projector, WithMenuTrace(projector, trace), [&](const RunningEngine& engine) {
             EngineMenus menus(engine, trace);
-            // Chooses caption from a fresh menu; false when no menu showed.
-            const auto choose = [&](const std::string& caption) {
-                const std::optional<ShownMenu> menu = menus.OpenAwayFromPointer();
-                if (!menu) return false;
-                menus.Choose(*menu, caption);
-                return true;
-            };
             const auto traced = [&](const std::string& line) {
-                return WaitForLine(
-                           engine.trace, [&](const std::string& text) { return text == line; }, kMenuTimeout)
-                    .has_value();
+                return [&engine, line] {
+                    const std::vector<std::string> lines = ReadLines(engine.trace);
+                    return std::find(lines.begin(), lines.end(), line) != lines.end();
+                };
+            };
+            const auto preference = [&](const wchar_t* name, DWORD value) {
+                return
+                    [&key, name, value] { return ReadRegistryDword(HKEY_CURRENT_USER, key, name) == value; };
+            };
+            const auto runEntry = [&](bool present) {
+                return [&, present] {
+                    const auto value = ReadRegistryString(HKEY_CURRENT_USER, kRunKey, runValue);
+                    return present ? value == L"\"" + lowerExe + L"\"" : !value.has_value();
+                };
             };
 
-            // The player's items.
-            ASSERT_TRUE(choose("Zoom In"));
-            EXPECT_TRUE(traced("call\tZoom\t50"));
+            // The player's items; Zoom Out is offered after a step in, 100% marks itself.
+            EXPECT_TRUE(menus.ChooseUntil("Zoom In", traced("call\tZoom\t50")));
             std::optional<ShownMenu> menu = menus.OpenAwayFromPointer();
             ASSERT_TRUE(menu);
-            EXPECT_EQ(MenuText(*menu).substr(0, 22), "Zoom In|Zoom Out|100%|")
-                << "Zoom Out is offered after a step in";
-            menus.Choose(*menu, "100%");
-            EXPECT_TRUE(traced("call\tZoom\t0"));
+            EXPECT_EQ(MenuText(*menu).substr(0, 22), "Zoom In|Zoom Out|100%|");
+            menus.Dismiss();
+            EXPECT_TRUE(menus.ChooseUntil("100%", traced("call\tZoom\t0")));
             menu = menus.RightClick();
             ASSERT_TRUE(menu);
             EXPECT_EQ(MenuText(*menu).substr(0, 23), "Zoom In|Zoom Out~|100%*");
@@ -225,37 +240,29 @@ TEST(ContextMenuItemsE2E, EachItemActs) {
                                                                   {"Play", "call\tPlay"},
                                                                   {"Rewind", "call\tRewind"},
                                                                   {"Forward", "call\tForward"},
-                                                                  {"Back", "call\tBack"}}) {
-                ASSERT_TRUE(choose(caption)) << caption;
-                EXPECT_TRUE(traced(line)) << caption;
-            }
+                                                                  {"Back", "call\tBack"}})
+                EXPECT_TRUE(menus.ChooseUntil(caption, traced(line))) << caption;
 
             // The sound, audio and start-up toggles keep their preference and change their mark.
-            ASSERT_TRUE(choose("Sound"));
-            EXPECT_TRUE(WaitUntil([&] { return ReadRegistryDword(HKEY_CURRENT_USER, key, L"Mute") == 1u; },
-                                  kMenuTimeout));
-            ASSERT_TRUE(choose("Audio"));
-            EXPECT_TRUE(WaitUntil(
-                [&] { return ReadRegistryDword(HKEY_CURRENT_USER, key, L"AudioMute") == 1u; }, kMenuTimeout));
-            ASSERT_TRUE(choose("Run on Windows startup"));
-            EXPECT_TRUE(WaitUntil(
-                [&] {
-                    return ReadRegistryString(HKEY_CURRENT_USER, kRunKey, runValue) ==
-                           L"\"" + lowerExe + L"\"";
-                },
-                kMenuTimeout));
+            EXPECT_TRUE(menus.ChooseUntil("Sound", preference(L"Mute", 1)));
+            EXPECT_TRUE(menus.ChooseUntil("Audio", preference(L"AudioMute", 1)));
+            EXPECT_TRUE(menus.ChooseUntil("Run on Windows startup", runEntry(true)));
             menu = menus.OpenAwayFromPointer();
             ASSERT_TRUE(menu);
             const std::string text = MenuText(*menu);
             EXPECT_NE(text.find("|Sound|Audio|Run on Windows startup*|"), std::string::npos) << text;
-            menus.Choose(*menu, "Run on Windows startup");
-            EXPECT_TRUE(WaitUntil([&] { return !ReadRegistryString(HKEY_CURRENT_USER, kRunKey, runValue); },
-                                  kMenuTimeout));
+            menus.Dismiss();
+            EXPECT_TRUE(menus.ChooseUntil("Run on Windows startup", runEntry(false)));
 
             // Setup opens the dialog, and its item waits while it shows.
-            ASSERT_TRUE(choose("Setup"));
+            const auto setupShown = [&] {
+                return FindTopLevelWindow(engine.process.Id(),
+                                          {.className = L"TSetupFrm", .visibleOnly = true})
+                    .has_value();
+            };
+            ASSERT_TRUE(menus.ChooseUntil("Setup", setupShown));
             const std::optional<WindowInfo> setup =
-                WaitForWindow(engine.process, {.className = L"TSetupFrm", .visibleOnly = true}, kMenuTimeout);
+                FindTopLevelWindow(engine.process.Id(), {.className = L"TSetupFrm", .visibleOnly = true});
             ASSERT_TRUE(setup);
             menu = menus.OpenAwayFromPointer();
             ASSERT_TRUE(menu);
@@ -265,8 +272,7 @@ TEST(ContextMenuItemsE2E, EachItemActs) {
             ASSERT_TRUE(WaitUntil([&] { return !IsWindow(setup->handle); }, kMenuTimeout));
 
             // Close closes the engine.
-            ASSERT_TRUE(choose("Close"));
-            EXPECT_TRUE(WaitUntil([&] { return !engine.process.Running(); }, kEngineTimeout));
+            EXPECT_TRUE(menus.ChooseUntil("Close", [&] { return !engine.process.Running(); }));
             EXPECT_EQ(engine.process.ExitCode(), std::optional<DWORD>(0));
         });
     ASSERT_TRUE(run.movieDone);
@@ -290,13 +296,11 @@ TEST(ContextMenuCustomE2E, AnItemTheMovieAddedReachesTheMovie) {
         RunUntilDone(projector, WithMenuTrace(projector, trace), [&](const RunningEngine& engine) {
             EngineMenus menus(engine, trace);
             menu = menus.OpenAwayFromPointer();
-            if (!menu) return;
-            menus.Choose(*menu, "Previous");
-            reached =
-                WaitForLine(
-                    engine.trace, [](const std::string& line) { return line == "setvar\titem\tPrevious"; },
-                    kMenuTimeout)
-                    .has_value();
+            menus.Dismiss();
+            reached = menus.ChooseUntil("Previous", [&] {
+                const std::vector<std::string> lines = ReadLines(engine.trace);
+                return std::find(lines.begin(), lines.end(), "setvar\titem\tPrevious") != lines.end();
+            });
         });
     ASSERT_TRUE(run.movieDone);
     ASSERT_TRUE(menu);
