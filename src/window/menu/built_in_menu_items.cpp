@@ -2,6 +2,16 @@
 
 namespace vt {
 
+EngineMenuState MenuMarksOf(const UserPreferences& preferences, bool maximizedOrFullScreen) {
+    EngineMenuState state;
+    state.alwaysOnTop = preferences.AlwaysOnTop;
+    state.mute = preferences.Mute;
+    state.audioMute = preferences.AudioMute;
+    state.windowsStartup = preferences.WindowsStartup;
+    state.maximizedOrFullScreen = maximizedOrFullScreen;
+    return state;
+}
+
 std::string MenuCaption(std::string_view text) {
     return std::string(text.substr(0, kMenuCaptionLimit));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/engine_settings.h"
+#include "config/preferences.h"
 
 #include <array>
 #include <cstddef>
@@ -38,6 +39,9 @@ struct EngineMenuState {
     std::int32_t windowsStartup = 0;
     bool maximizedOrFullScreen = false;
 };
+
+// The marks as the preferences give them.
+EngineMenuState MenuMarksOf(const UserPreferences& preferences, bool maximizedOrFullScreen);
 
 struct BuiltInMenuEntry {
     BuiltInMenuItem item = BuiltInMenuItem::Close;

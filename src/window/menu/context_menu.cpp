@@ -79,14 +79,7 @@ ContextMenu::ContextMenu(HWND window, const EngineSettings& settings, CommandSta
       player_(player) {}
 
 EngineMenuState ContextMenu::PlayerMenuState() const {
-    const UserPreferences& now = preferences_.Values();
-    EngineMenuState state;
-    state.alwaysOnTop = now.AlwaysOnTop;
-    state.mute = now.Mute;
-    state.audioMute = now.AudioMute;
-    state.windowsStartup = now.WindowsStartup;
-    state.maximizedOrFullScreen = (window_ && ::IsZoomed(window_)) || states_.IsFullScreen();
-    return state;
+    return MenuMarksOf(preferences_.Values(), (window_ && ::IsZoomed(window_)) || states_.IsFullScreen());
 }
 
 ContextMenuState ContextMenu::StateNow() const {

@@ -150,16 +150,11 @@ void TrayAndSound::OnTrayMouse(std::uint32_t mouseMessage) {
 
 void TrayAndSound::Timer2Timer() {
     Timer2.Stop();
-    const UserPreferences& now = preferences_.Values();
-    EngineMenuState marks;
-    marks.alwaysOnTop = now.AlwaysOnTop;
-    marks.mute = now.Mute;
-    marks.audioMute = now.AudioMute;
-    marks.windowsStartup = now.WindowsStartup;
     const TrayWindowState window{::IsWindowVisible(window_) != FALSE, ::IsZoomed(window_) != FALSE};
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    ShowTrayMenu(BuildTrayMenu(settings_, marks, window), window_, cursor);
+    ShowTrayMenu(BuildTrayMenu(settings_, MenuMarksOf(preferences_.Values(), window.maximized), window),
+                 window_, cursor);
 }
 
 // The toggled value is saved and the preferences read again, so a value the settings force wins at
