@@ -150,18 +150,3 @@ TEST(TrayMenuWin, TheChoiceReachesTheWindowAsItsCommand) {
 
 } // namespace
 } // namespace vt
-namespace vt {
-namespace {
-TEST(ContextMenuWin, ExperimentWithOwnedDialog) {
-    MenuOwner owner;
-    ui::WindowClass cls{L"VtOwnedExperiment"};
-    struct Owned : ui::Window {} owned;
-    owned.Create(cls, L"owned", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, WS_EX_DLGMODALFRAME, {100, 100, 200, 150}, owner.Handle());
-    SetForegroundWindow(owned.Handle());
-    ui::PumpMessagesFor(100ms);
-    owner.keys = {VK_ESCAPE};
-    TrackContextMenu(Plan(), owner.Handle(), {60, 60});
-    EXPECT_NE(owner.shown, "");
-}
-} // namespace
-} // namespace vt
