@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plan.sendKeyOnly && !plan.items.empty()) std::abort();
 
     const auto trayItems = BuildTrayMenu(settings, state, {(data[15] & 1) != 0, (data[15] & 2) != 0});
-    if (trayItems.empty() || trayItems.back().command != kTrayClose) std::abort();
+    if (trayItems.empty() || trayItems.back().command != InternalCommand::Close) std::abort();
 
     std::vector<PlayerMenuItem> playerItems;
     for (std::size_t i = 0; i < customItems.size() && i < 20; ++i)

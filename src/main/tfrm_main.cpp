@@ -1,5 +1,6 @@
 #include "main/tfrm_main.h"
 
+#include "commands/channel/private_messages.h"
 #include "config/placement.h"
 #include "config/registry_store_win.h"
 #include "engine/engine_environment.h"
@@ -26,12 +27,10 @@
 
 #include <span>
 #include <stdexcept>
-#include <windowsx.h>
 
 namespace vt {
 namespace {
 
-constexpr const char* kSessionName = "Quorlith";
 // The runtime folder cannot be made: the set-up stops after the message and the engine ends.
 constexpr int kRuntimeFolderFailedCode = 4;
 // An engine file at least this large does not wait for its progress window to paint.
@@ -53,10 +52,6 @@ void MakeFolder(const std::string& path, bool withParents) {
                                   : (::CreateDirectoryW(win32::AnsiToWide(path).c_str(), nullptr) ||
                                      ::GetLastError() == ERROR_ALREADY_EXISTS);
     if (!made) throw std::runtime_error("Can't create dir " + path);
-}
-
-void MakeTopmost(HWND window) {
-    ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -103,11 +98,14 @@ void TfrmMain::CreateParts() {
     HWND window = Handle();
     password_ = std::make_unique<PasswordPrompt>(window, settings_);
     installer_ = std::make_unique<InstallerFallback>(window, settings_, items_);
-    states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_);
+    states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_, PlayerControl_,
+                                             WindowStateParts());
     skin_ = std::make_unique<WindowSkin>(*this, settings_, items_);
     CaptionButtons::Actions captionActions;
     captionActions.minimize = [this] { states_->Minimize(); };
-    captionActions.maximize = [window] { ::PostMessageW(window, WM_COMMAND, MessageChannel::kMaximize, 0); };
+    captionActions.maximize = [window] {
+        ::PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(InternalCommand::Maximize), 0);
+    };
     captionActions.isFullScreen = [this] { return states_->IsFullScreen(); };
     caption_ = std::make_unique<CaptionButtons>(*this, settings_, CommandState_, std::move(captionActions));
     menu_ = std::make_unique<ContextMenu>(window, settings_, CommandState_, *preferences_, *states_,
@@ -136,7 +134,8 @@ void TfrmMain::CreateParts() {
         return states_->AppBarPlacement().edgeInUse;
     };
     notifications_->SetHooks(std::move(notices));
-    hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
+    hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName, *preferences_,
+                                               NtFamily(Globals().Os));
 
     menu_->SetHooks({.setupVisible = [this] { return setup_->Visible(); },
                      .iconClicked =
@@ -167,16 +166,10 @@ void TfrmMain::CreateParts() {
                         .showTrayIcon = [this] { tray_->MoveToTray(); },
                         .leaveTray = [this] { tray_->LeaveTray(); }});
 
-    MessageChannel::Actions actions;
-    actions.toggleSound = [this] { tray_->ToggleSound(); };
-    actions.toggleAudio = [this] { tray_->ToggleAudio(); };
-    actions.toggleWindowsStartup = [this] { tray_->ToggleRunAtStartup(); };
-    actions.close = [this] {
-        if (!closing_) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
-    };
-    actions.minimize = [this] { states_->Minimize(); };
-    actions.setup = [this] { setup_->Open(); };
-    channel_ = std::make_unique<MessageChannel>(window, std::move(actions));
+    const MessageChannel::Options channelOptions{settings_.MessageOption() != 0,
+                                                 !Globals().Os.Windows95 && !Globals().Os.Windows98 &&
+                                                     !Globals().Os.WindowsME};
+    channel_ = std::make_unique<MessageChannel>(window, memoryFiles_, channelOptions, ChannelActions());
 }
 
 void TfrmMain::StopSetUp(int code) {
@@ -197,7 +190,7 @@ void TfrmMain::RunExtractionPass(ExtractContext context, bool withProgress) {
             if (progress_) progress_->ShowFilePercent(ShownFilePercent(sender.CurrentFileSize(), percentage));
         };
     }
-    appender.Extract(kSessionName);
+    appender.Extract(std::string(kEngineSessionName));
 }
 
 // The first session pass: the settings and the movie into memory, before the window exists.
@@ -284,7 +277,7 @@ void TfrmMain::FormCreate() {
     InterceptUrlmonImports();
     InterceptShlwapiImports();
     InstallDrawingInterception();
-    if (settings_.StayOnTop()) MakeTopmost(Handle());
+    if (settings_.StayOnTop()) states_->SetStayOnTop(true);
 
     // Where the movie runs, and the runtime folder.
     ChooseInitialDir();
@@ -316,7 +309,7 @@ void TfrmMain::FormCreate() {
         plugins_->LoadPlugins();
     }
     tray_->UpdateWindowsStartupEntry();
-    if (preferences_->Values().AlwaysOnTop == 1) MakeTopmost(Handle());
+    if (preferences_->Values().AlwaysOnTop == 1) states_->SetStayOnTop(true);
     if (preferences_->Values().Mute == 1) tray_->RememberWaveOutVolume();
     hookBridge_->StartHookBridge();
 
@@ -511,10 +504,10 @@ void TfrmMain::SaveWindowPlacement() {
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     placement.bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    // No application-bar edge is taken yet: the window floats free.
-    placement.edgeInUse = kEdgeNone;
-    placement.wantedEdge = kEdgeNone;
-    placement.floating = win32::FromRECT(r);
+    const WindowStates::AppBar bar = states_->AppBarPlacement();
+    placement.edgeInUse = bar.edgeInUse;
+    placement.wantedEdge = bar.wantedEdge;
+    placement.floating = bar.floating;
     try {
         SavePlacement(registry_, preferences_->KeyPath(), placement);
     } catch (const std::exception&) {
@@ -523,14 +516,18 @@ void TfrmMain::SaveWindowPlacement() {
 }
 
 void TfrmMain::RestoreWindowPlacement() {
-    if (!settings_.RememberPosition()) return;
+    // The application bar floats where the window first shows until a placement says otherwise.
     RECT r{};
     ::GetWindowRect(Handle(), &r);
+    states_->RestoreAppBar(win32::FromRECT(r), std::nullopt);
+    if (!settings_.RememberPosition()) return;
     try {
         const LoadedPlacement loaded = LoadPlacement(registry_, preferences_->KeyPath(), win32::FromRECT(r),
                                                      DockSwitchesFrom(settings_));
-        if (loaded.restored)
+        if (loaded.restored) {
             SetBounds(loaded.bounds.left, loaded.bounds.top, loaded.bounds.width, loaded.bounds.height);
+            states_->RestoreAppBar(loaded.floating, loaded.edge);
+        }
         if (loaded.startMaximized.value_or(false)) Show(SW_MAXIMIZE);
     } catch (const std::exception&) {
         // A value of another type: the window keeps its computed place.
@@ -565,6 +562,7 @@ void TfrmMain::FormShow() {
         ::SetForegroundWindow(Handle());
     }
     windowTimer_->Start(kWindowTimerPeriod);
+    if (CommandState_.AlwaysFullScreen) settings_.SetFullScreenPending(1);
     if (!startInTray && !::IsIconic(Handle())) EnterPendingFullScreen();
     notifications_->SendStartNotifications();
 }
@@ -640,7 +638,7 @@ void TfrmMain::FormDestroy() {
     if (plugins_) plugins_->UnloadPlugins();
     if (AbortRun || !states_) return;
 
-    states_->ReleaseDisplayMode();
+    states_->WindowGoing();
     if (settings_.BlockTaskSwitch() == 1) hookBridge_->RemoveTaskSwitchHook();
     tray_->ReleaseMedia();
     ClearMutedMark();
@@ -679,13 +677,13 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {WM_DESTROY, &TfrmMain::OnDestroy},
         {WM_TIMER, &TfrmMain::OnTimer},
         {WM_WINDOWPOSCHANGING, &TfrmMain::OnWindowPosChanging},
-        {WM_CONTEXTMENU, &TfrmMain::OnContextMenu},
-        {WM_NCRBUTTONUP, &TfrmMain::OnNcRightButtonUp},
         {PluginHost::kAfterShowMessage, &TfrmMain::OnAfterShow},
     };
     if (message == WM_PAINT && plugins_) plugins_->WindowPainted();
-    if (HandleHostMessage(message, wParam, lParam, result)) return true;
+    // The vocabulary and the states come before the player: it never sees what they take.
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (states_ && states_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (hookBridge_ && hookBridge_->HandleMessage(message, wParam, lParam, result)) return true;
     if (tray_ && tray_->HandleMessage(message, wParam, lParam, result)) return true;
     if (caption_ && caption_->HandleMessage(message, wParam, lParam, result)) return true;
     if (message == MovieNotifications::kRepeatKeyMessage && notifications_) {
@@ -693,9 +691,17 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         result = 0;
         return true;
     }
-    if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
-    return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
-           Form::HandleMessage(message, wParam, lParam, result);
+    const bool mouseWasCaptured = ::GetCapture() != nullptr;
+    bool handled = HandleHostMessage(message, wParam, lParam, result);
+    if (!handled) {
+        if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
+        handled = ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
+                  Form::HandleMessage(message, wParam, lParam, result);
+    }
+    // A left press may start dragging the window once the player and the window's controls have had it.
+    if (states_ && (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP))
+        states_->MouseButtonHandled(message, lParam, mouseWasCaptured);
+    return handled;
 }
 
 LRESULT TfrmMain::OnClose(UINT, WPARAM, LPARAM) {
@@ -736,6 +742,7 @@ LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfrmMain::WindowTimerTimer() {
+    states_->FullScreenPointerTick();
     movement_->MovementStep();
     states_->WindowTimerTick();
 }
@@ -749,22 +756,7 @@ void TfrmMain::Timer1Timer() {
 void TfrmMain::EnterPendingFullScreen() {
     if (settings_.FullScreenPending() != 1) return;
     settings_.SetFullScreenPending(0);
-    ::PostMessageW(Handle(), WM_USER + 0x78, 1, 0);
-}
-
-// A right click in the window (or the keyboard's menu key, which gives no point).
-LRESULT TfrmMain::OnContextMenu(UINT, WPARAM, LPARAM lParam) {
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (lParam == -1) ::GetCursorPos(&point);
-    menu_->PopupMenu1Popup(point);
-    return 0;
-}
-
-LRESULT TfrmMain::OnNcRightButtonUp(UINT, WPARAM, LPARAM) {
-    POINT point{};
-    ::GetCursorPos(&point);
-    menu_->PopupMenu1Popup(point);
-    return 0;
+    ::PostMessageW(Handle(), private_message::kFullScreen, 1, 0);
 }
 
 } // namespace vt

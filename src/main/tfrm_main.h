@@ -110,8 +110,6 @@ private:
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnContextMenu(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcRightButtonUp(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnAfterShow(UINT message, WPARAM wParam, LPARAM lParam);
     void WindowTimerTimer();
     void Timer1Timer();
@@ -132,6 +130,10 @@ private:
 
     // The movie's command channel (tfrm_main_commands.cpp).
     void ConnectCommandDispatcher();
+
+    // What the window states and the message vocabulary are handed (tfrm_main_states.cpp).
+    WindowStates::Parts WindowStateParts();
+    MessageChannel::Actions ChannelActions();
 
     CommandLine commandLine_;
     EngineSettings settings_;

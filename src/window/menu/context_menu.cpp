@@ -1,6 +1,6 @@
 #include "window/menu/context_menu.h"
 
-#include "commands/channel/message_channel.h"
+#include "commands/channel/internal_commands.h"
 #include "win32/text.h"
 #include "window/menu/context_menu_win.h"
 
@@ -35,7 +35,7 @@ public:
     }
     void RunCustomItemAction(std::u16string_view caption) override { menu_.RunCustomItemAction(caption); }
     void RunBuiltIn(BuiltInMenuItem item) override {
-        ::PostMessageW(menu_.window_, WM_COMMAND, CommandOf(item), 0);
+        ::PostMessageW(menu_.window_, WM_COMMAND, static_cast<WPARAM>(CommandOf(item)), 0);
     }
 
     void SetVariable(std::u16string_view name, std::u16string_view value) override {
@@ -48,26 +48,26 @@ public:
 private:
     PlayerControl* Player() const { return menu_.player_.get(); }
 
-    static WPARAM CommandOf(BuiltInMenuItem item) {
+    static InternalCommand CommandOf(BuiltInMenuItem item) {
         switch (item) {
         case BuiltInMenuItem::Setup:
-            return MessageChannel::kSetup;
+            return InternalCommand::Setup;
         case BuiltInMenuItem::AlwaysOnTop:
-            return MessageChannel::kAlwaysOnTop;
+            return InternalCommand::AlwaysOnTop;
         case BuiltInMenuItem::Sound:
-            return MessageChannel::kSound;
+            return InternalCommand::Sound;
         case BuiltInMenuItem::Audio:
-            return MessageChannel::kAudio;
+            return InternalCommand::Midi;
         case BuiltInMenuItem::RunAtStartup:
-            return MessageChannel::kWindowsStartup;
+            return InternalCommand::WindowsStartup;
         case BuiltInMenuItem::Minimize:
-            return MessageChannel::kMinimize;
+            return InternalCommand::Minimize;
         case BuiltInMenuItem::MaximizeRestore:
-            return MessageChannel::kMaximize;
+            return InternalCommand::Maximize;
         case BuiltInMenuItem::Close:
             break;
         }
-        return MessageChannel::kClose;
+        return InternalCommand::Close;
     }
 
     ContextMenu& menu_;

@@ -1,5 +1,6 @@
 #include "window/tray/tray_and_sound.h"
 
+#include "commands/channel/private_messages.h"
 #include "ui/message_loop.h"
 #include "win32/module_path.h"
 #include "win32/text.h"
@@ -29,10 +30,6 @@ TrayAndSound::TrayAndSound(HWND window, const EngineSettings& settings, Preferen
 
 bool TrayAndSound::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
-    case TrayIconRecord::kCallbackMessage:
-        OnTrayMouse(static_cast<std::uint32_t>(lParam));
-        result = 0;
-        return true;
     case WM_TIMER:
         if (wParam != kTimer2Id) return false;
         Timer2Timer();
@@ -41,11 +38,7 @@ bool TrayAndSound::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     case MM_MCINOTIFY:
         if (MediaPlayer1.IsFinishedPlay(wParam, lParam) &&
             AudioPlayback::WantsLoopStep(settings_.LoopAudioFile(), preferences_.Values().AudioMute))
-            ::PostMessageW(window_, kAudioLoopMessage, 0, 0);
-        result = 0;
-        return true;
-    case kAudioLoopMessage:
-        audio_.LoopStep();
+            ::PostMessageW(window_, private_message::kMediaLoop, 0, 0);
         result = 0;
         return true;
     case WM_SIZE:
@@ -134,7 +127,8 @@ void TrayAndSound::ApplicationMinimized() {
     if (preferences_.Values().SystemTray_Icon == 1) HideToTray(window_);
 }
 
-void TrayAndSound::OnTrayMouse(std::uint32_t mouseMessage) {
+void TrayAndSound::TrayNotification(WPARAM, LPARAM lParam) {
+    const auto mouseMessage = static_cast<std::uint32_t>(lParam);
     const bool visible = ::IsWindowVisible(window_) != FALSE;
     const TrayMouseRule::Reaction reaction =
         trayMouse_.OnMouseMessage(mouseMessage, settings_.MenuItems().TrayLeftButton() != 0, visible);

@@ -26,8 +26,6 @@ class TrayAndSound {
 public:
     // The tray menu waits this timer out, so that a double click can cancel it.
     static constexpr UINT_PTR kTimer2Id = 2;
-    // The loop step of the audio file.
-    static constexpr UINT kAudioLoopMessage = WM_USER + 121;
 
     struct Hooks {
         // Minimizing the application releases the setup dialog.
@@ -43,10 +41,13 @@ public:
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
-    // The messages of the tray icon (WM_USER+30), the tray menu's timer, the media device's notices,
-    // the audio file's loop step and the window's minimising: true, with result set, when one of them
-    // was handled.
+    // The tray menu's timer, the media device's notices and the window's minimising: true, with result
+    // set, when one of them was handled.
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The tray icon's mouse message (WM_USER+30, the mouse message in lParam).
+    void TrayNotification(WPARAM wParam, LPARAM lParam);
+    // The audio file's loop step (WM_USER+121).
+    void AudioLoopStep() { audio_.LoopStep(); }
 
     // The start-up entry as the preference wants it, at start.
     void UpdateWindowsStartupEntry();
@@ -85,7 +86,6 @@ public:
     void SetRunAtStartup(bool on);
 
 private:
-    void OnTrayMouse(std::uint32_t mouseMessage);
     void Timer2Timer();
     void ApplicationMinimized();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/channel/internal_commands.h"
 #include "config/engine_settings.h"
 #include "window/menu/built_in_menu_items.h"
 
@@ -9,21 +10,9 @@
 
 namespace vt {
 
-// The main window's internal commands the tray menu's items carry (WM_COMMAND with lParam 0).
-enum TrayCommand : std::uint32_t {
-    kTrayAlwaysOnTop = 135,
-    kTraySound = 136,
-    kTrayRunAtStartup = 137,
-    kTrayAudio = 138,
-    kTrayRestore = 140,
-    kTrayClose = 141,
-    kTrayMinimize = 142,
-    kTraySetup = 143,
-    kTrayMaximize = 144,
-};
-
+// An item carries the main window's internal command (WM_COMMAND with lParam 0).
 struct TrayMenuItem {
-    std::uint32_t command = 0;
+    InternalCommand command = InternalCommand::Close;
     std::string caption; // single-byte, at most 127 characters
     bool checked = false;
     friend bool operator==(const TrayMenuItem&, const TrayMenuItem&) = default;

@@ -8,7 +8,7 @@ namespace vt {
 void ShowTrayMenu(const std::vector<TrayMenuItem>& items, HWND owner, POINT point) {
     ui::PopupMenu menu;
     for (const TrayMenuItem& item : items)
-        menu.AddItem(item.command, win32::AnsiToWide(item.caption), item.checked);
+        menu.AddItem(static_cast<UINT>(item.command), win32::AnsiToWide(item.caption), item.checked);
     ::SetForegroundWindow(owner);
     ::SetFocus(owner);
     menu.TrackToOwner(owner, point, TPM_RIGHTALIGN | TPM_BOTTOMALIGN);

@@ -11,7 +11,8 @@ std::string Text(const std::vector<TrayMenuItem>& items) {
     std::string text;
     for (const TrayMenuItem& item : items) {
         if (!text.empty()) text += '|';
-        text += std::to_string(item.command) + " " + item.caption + (item.checked ? "*" : "");
+        text += std::to_string(static_cast<std::uint32_t>(item.command)) + " " + item.caption +
+                (item.checked ? "*" : "");
     }
     return text;
 }

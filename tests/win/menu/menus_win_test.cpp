@@ -137,14 +137,15 @@ TEST(TrayMenuWin, TheChoiceReachesTheWindowAsItsCommand) {
     MenuOwner owner;
     for (int attempt = 0; attempt < kAttempts && (attempt == 0 || owner.shown.empty()); ++attempt) {
         owner.keys = {VK_DOWN, VK_DOWN, VK_RETURN};
-        ShowTrayMenu(
-            {{kTraySound, "Sound", true}, {kTrayRestore, "Restore", false}, {kTrayClose, "Close", false}},
-            owner.Handle(), {150, 150});
+        ShowTrayMenu({{InternalCommand::Sound, "Sound", true},
+                      {InternalCommand::Restore, "Restore", false},
+                      {InternalCommand::Close, "Close", false}},
+                     owner.Handle(), {150, 150});
         ui::PumpMessagesFor(100ms);
     }
     EXPECT_EQ(owner.shown, "Sound*|Restore|Close");
     ASSERT_EQ(owner.commands.size(), 1u);
-    EXPECT_EQ(owner.commands[0].first, static_cast<WPARAM>(kTrayRestore));
+    EXPECT_EQ(owner.commands[0].first, static_cast<WPARAM>(InternalCommand::Restore));
     EXPECT_EQ(owner.commands[0].second, 0);
 }
 
