@@ -254,6 +254,12 @@ TEST(ContextMenuItemsE2E, EachItemActs) {
             menus.Dismiss();
             EXPECT_TRUE(menus.ChooseUntil("Run on Windows startup", runEntry(false)));
 
+            // Always on top puts the window into the topmost band and keeps the choice.
+            EXPECT_TRUE(menus.ChooseUntil("Always on Top", [&] {
+                return (GetWindowLongPtrW(engine.window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
+                       ReadRegistryDword(HKEY_CURRENT_USER, key, L"AlwaysOnTop") == 1u;
+            }));
+
             // Setup opens the dialog, and its item waits while it shows.
             const auto setupShown = [&] {
                 return FindTopLevelWindow(engine.process.Id(),
