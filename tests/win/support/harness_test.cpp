@@ -298,6 +298,7 @@ TEST(Windows, ReadsAndAnswersAMessageBox) {
         process, {.className = kDialogClassName, .caption = L"Splash Screen Error", .visibleOnly = true},
         kStartTimeout);
     ASSERT_TRUE(box);
+    // Visible only: until the box has set itself up it still holds the buttons it does not show.
     EXPECT_EQ(DialogTexts(box->handle), std::vector<std::wstring>{L"Image x.bmp not found!"});
     EXPECT_FALSE(PressDialogButton(box->handle, IDYES)); // an OK/Cancel box has no Yes
     EXPECT_TRUE(PressDialogButton(box->handle, IDCANCEL));
