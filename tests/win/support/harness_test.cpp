@@ -293,7 +293,6 @@ TEST(Windows, StopsWaitingWhenTheProgramEnds) {
 
 TEST(Windows, ReadsAndAnswersAMessageBox) {
     Process process = Process::Start(Child({L"message", L"Splash Screen Error", L"Image x.bmp not found!"}));
-    // Visible: the box has settled its buttons by then (it drops those it does not use).
     std::optional<WindowInfo> box = WaitForWindow(
         process, {.className = kDialogClassName, .caption = L"Splash Screen Error", .visibleOnly = true},
         kStartTimeout);
