@@ -258,10 +258,14 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(EngineStart, ConfigurationStartShowsNoWindowAndEndsWhenTheSetupCloses) {
+TEST(EngineStart, ConfigurationStartShowsOnlyTheSetupAndEndsWhenItCloses) {
     Projector projector(Request("Configure", {TextItem("a.txt", "sub", "a")}));
     Process process = projector.Start({L"/c"});
-    EXPECT_FALSE(WaitForMain(process, "Configure").has_value());
+    const std::optional<WindowInfo> setup =
+        WaitForWindow(process, {.className = L"TSetupFrm", .visibleOnly = true}, kEngineTimeout);
+    ASSERT_TRUE(setup) << "no setup dialog";
+    EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = kMainWindowClass, .visibleOnly = true}));
+    PostMessageW(setup->handle, WM_CLOSE, 0, 0);
     EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }

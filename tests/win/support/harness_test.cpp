@@ -1,5 +1,6 @@
 #include "tests/win/support/command_line.h"
 #include "tests/win/support/file_access.h"
+#include "tests/win/support/menu_reader.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/process.h"
 #include "tests/win/support/projector.h"
@@ -234,6 +235,44 @@ TEST(Windows, FindsTheProgramsWindowAndClosesIt) {
 
     PostMessageW(window->handle, WM_CLOSE, 0, 0);
     EXPECT_EQ(process.Wait(kStartTimeout), 5u);
+}
+
+TEST(Menus, ReadsTheMenuAnotherProgramShowsAndChoosesFromIt) {
+    TempFolder folder(L"vt_e2e_menu");
+    const auto trace = folder.Path() / L"menus.txt";
+    const auto choices = folder.Path() / L"choices.txt";
+    LaunchOptions options = Child({L"popup", choices.wstring(), L"VtE2eMenuClass", L"Menu owner"});
+    options.environment.push_back({kMenuReaderTraceVariable, trace.wstring()});
+    Process process = Process::Start(options);
+    std::optional<WindowInfo> window =
+        WaitForWindow(process, {.className = L"VtE2eMenuClass"}, kStartTimeout);
+    ASSERT_TRUE(window);
+    MenuReader reader(window->handle);
+
+    for (std::size_t round = 0; round < 2; ++round) {
+        PostMessageW(window->handle, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+        std::optional<ShownMenu> menu = WaitForShownMenu(trace, round, kStartTimeout);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(MenuText(*menu), "Zoom In \xC3\xA9*|-|Quality[Low|High*]|Close~|Last");
+        ASSERT_EQ(menu->size(), 7u);
+        EXPECT_EQ((*menu)[0].id, 11u);
+        EXPECT_TRUE((*menu)[2].submenu);
+        EXPECT_EQ((*menu)[3].depth, 1);
+        HWND open = nullptr;
+        ASSERT_TRUE(
+            WaitUntil([&] { return (open = OpenMenuWindow(process.Id())) != nullptr; }, kStartTimeout));
+        if (round == 0) {
+            ChooseMenuItem(open, *menu, 6); // "Last", past the separator, the submenu and a grayed item
+            ASSERT_TRUE(WaitForLine(
+                choices, [](const std::string& line) { return line == "13"; }, kStartTimeout));
+        } else {
+            DismissMenu(open);
+            ASSERT_TRUE(WaitUntil([&] { return ReadLines(choices).size() == 2; }, kStartTimeout));
+            EXPECT_EQ(ReadLines(choices).back(), "0");
+        }
+    }
+    PostMessageW(window->handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(process.Wait(kStartTimeout), 0u);
 }
 
 TEST(Windows, TellsHiddenWindowsFromVisibleOnes) {
