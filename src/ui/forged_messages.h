@@ -12,15 +12,17 @@ inline bool IsLifetimeMessage(UINT message) {
     return message == WM_NCCREATE || message == WM_CREATE || message == WM_DESTROY || message == WM_NCDESTROY;
 }
 
-// In a window procedure: a lifetime message sent from another thread, which is always forged. A
-// procedure answers it 0 and passes it to no one.
-inline bool IsForgedLifetimeMessage(UINT message) {
-    return IsLifetimeMessage(message) && ::InSendMessageEx(nullptr) != ISMEX_NOSEND;
-}
+// In a window procedure: a lifetime message sent from another thread while the system is not creating
+// or destroying that window, which is always forged. A procedure answers it 0 and passes it to no one.
+// The system's own lifetime messages may come while the thread is answering another program's message
+// (a WM_CLOSE sent from outside destroys the window); on a thread with a ForgedMessageFilter they are
+// told apart by the creations and destructions the filter watches.
+bool IsForgedLifetimeMessage(HWND window, UINT message);
 
 // Drops the lifetime messages posted to the calling thread's windows before any message loop of the
-// thread (its own, a message box's, a menu's) dispatches them: the system never posts them. Lives as
-// long as the thread's windows do.
+// thread (its own, a message box's, a menu's) dispatches them: the system never posts them. Watches the
+// thread's window creations and destructions for IsForgedLifetimeMessage. Lives as long as the thread's
+// windows do.
 class ForgedMessageFilter {
 public:
     ForgedMessageFilter();
@@ -29,7 +31,8 @@ public:
     ForgedMessageFilter& operator=(const ForgedMessageFilter&) = delete;
 
 private:
-    HHOOK hook_ = nullptr;
+    HHOOK posted_ = nullptr;
+    HHOOK lifetimes_ = nullptr;
 };
 
 } // namespace vt::ui

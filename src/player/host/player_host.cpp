@@ -252,7 +252,7 @@ void PlayerHost::OnInvalidateMessage() {
 }
 
 LRESULT CALLBACK PlayerHost::FilterProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (ui::IsForgedLifetimeMessage(message)) return 0;
+    if (ui::IsForgedLifetimeMessage(window, message)) return 0;
     auto* self = static_cast<PlayerHost*>(::GetPropW(window, kHostProperty));
     if (!self || !self->savedProcedure_) return ::DefWindowProcW(window, message, wParam, lParam);
     try {

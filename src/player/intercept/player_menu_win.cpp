@@ -42,7 +42,7 @@ std::vector<PlayerMenuItem> ItemsOf(HMENU menu) {
 }
 
 LRESULT CALLBACK MenuCommandProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (ui::IsForgedLifetimeMessage(message)) return 0;
+    if (ui::IsForgedLifetimeMessage(window, message)) return 0;
     const auto previous = reinterpret_cast<WNDPROC>(GetPropW(window, kPreviousProcedure));
     if (message == ServerMessage() && wParam == kSubclassQuery && lParam == kSubclassQueryArg)
         return kMenuOwnerSubclassed;

@@ -262,7 +262,7 @@ void TRVMFormEdge::PaintEdge(HDC dc, bool background, bool forRegion) {
 LRESULT CALLBACK TRVMFormEdge::SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                                  UINT_PTR id, DWORD_PTR data) {
     auto* link = reinterpret_cast<SubclassLink*>(data);
-    if (ui::IsForgedLifetimeMessage(message)) return 0;
+    if (ui::IsForgedLifetimeMessage(window, message)) return 0;
     if (message == WM_NCDESTROY) {
         const std::unique_ptr<SubclassLink> owned(link);
         if (owned->edge) owned->edge->OnHostDestroyed();

@@ -103,6 +103,84 @@ INSTANTIATE_TEST_SUITE_P(Forged, EngineForgedLifetime,
                                            LifetimeCase{"SentCreate", WM_CREATE, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// The system's own destruction may come while the engine answers another program's message: a close
+// sent from outside (WM_CLOSE, or the engine's own close message) ends the engine the normal way.
+class EngineSentClose : public ::testing::TestWithParam<UINT> {};
+
+TEST_P(EngineSentClose, EndsTheEngineTheNormalWay) {
+    Projector projector(FreeRequest("Sent close", MovieRunning(swf::ActionWriter())));
+    Process process = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(process, "Sent close");
+    ASSERT_TRUE(window);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(window->handle, GetParam(), 0, 0, SMTO_NORMAL, 10000, &result);
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+    const std::vector<std::wstring> saved = RegistryValueNames(HKEY_CURRENT_USER, projector.PreferencesKey());
+    EXPECT_NE(std::find(saved.begin(), saved.end(), L"FormLeft"), saved.end()) << "the close did not run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forged, EngineSentClose, ::testing::Values(UINT{WM_CLOSE}, UINT{WM_USER + 12}));
+
+// A file delivery whose record lies about its lengths: every lie is refused (answered 0) and only a
+// record that fits its block is taken (answered 1); the engine reads nothing past the block the system
+// copied for it.
+TEST(EngineMessageSweep, FileDeliveryLengthLiesAreRefused) {
+    Projector projector(FreeRequest("Lies", MovieRunning(swf::ActionWriter())));
+    Process process = projector.Start();
+    std::optional<WindowInfo> main = WaitForMain(process, "Lies");
+    ASSERT_TRUE(main);
+
+    const auto deliver = [&](std::vector<std::uint8_t> block, DWORD size, bool withData) {
+        COPYDATASTRUCT data{kFileDeliveryData, size, withData ? block.data() : nullptr};
+        DWORD_PTR result = 0xBAD;
+        ::SendMessageTimeoutW(main->handle, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
+                              10000, &result);
+        return result;
+    };
+    const auto record = [](std::uint32_t nameLength, std::string_view name, std::uint32_t contentLength,
+                           std::string_view content) {
+        std::vector<std::uint8_t> block(4);
+        std::memcpy(block.data(), &nameLength, 4);
+        block.insert(block.end(), name.begin(), name.end());
+        block.resize(block.size() + 4);
+        std::memcpy(block.data() + block.size() - 4, &contentLength, 4);
+        block.insert(block.end(), content.begin(), content.end());
+        return block;
+    };
+
+    const std::vector<std::uint8_t> good = WriteFileDelivery("a.txt", "content");
+    EXPECT_EQ(deliver(good, static_cast<DWORD>(good.size()), true), 1u);
+    std::vector<std::uint8_t> trailing = good;
+    trailing.resize(good.size() + 100, 0xEE);
+    EXPECT_EQ(deliver(trailing, static_cast<DWORD>(trailing.size()), true), 1u) << "bytes after the record";
+
+    // Every block shorter than the record it holds, down to nothing, and an empty block with no data.
+    for (DWORD size = 0; size < good.size(); ++size)
+        EXPECT_EQ(deliver(good, size, true), 0u) << "block of " << size << " bytes";
+    EXPECT_EQ(deliver({}, 0, false), 0u);
+    // Lengths that run past the block by one, by much, to the end of the address space, and wrap.
+    for (std::uint32_t lie : {6u, 100u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFF8u, 0xFFFFFFFCu, 0xFFFFFFFFu}) {
+        const std::vector<std::uint8_t> badName = record(lie, "a.txt", 7, "content");
+        EXPECT_EQ(deliver(badName, static_cast<DWORD>(badName.size()), true), 0u) << "name length " << lie;
+    }
+    for (std::uint32_t lie : {8u, 100u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFF4u, 0xFFFFFFFFu}) {
+        const std::vector<std::uint8_t> badContent = record(5, "a.txt", lie, "content");
+        EXPECT_EQ(deliver(badContent, static_cast<DWORD>(badContent.size()), true), 0u)
+            << "content length " << lie;
+    }
+    // Another kind of data takes the default answer, whatever its lengths.
+    COPYDATASTRUCT other{kFileDeliveryData + 1, 0xFFFF, nullptr};
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(main->handle, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&other), SMTO_NORMAL, 10000,
+                          &result);
+
+    ASSERT_TRUE(process.Running());
+    EXPECT_TRUE(EngineAnswers(main->handle));
+    EXPECT_EQ(CloseAndWait(process, main->handle), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+}
+
 unsigned long Setting(const char* name, unsigned long fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
