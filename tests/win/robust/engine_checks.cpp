@@ -6,9 +6,15 @@
 #include "win32/unique_handle.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace vt::e2e {
+
+unsigned long EnvironmentNumber(const char* name, unsigned long fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
+}
 
 bool EngineAnswers(HWND window) {
     DWORD_PTR alive = 0;

@@ -7,6 +7,9 @@
 
 namespace vt::e2e {
 
+// The number in the environment variable name (how long runs are made longer), or fallback.
+unsigned long EnvironmentNumber(const char* name, unsigned long fallback);
+
 // Whether the engine's main window still answers: the alive check (WM_USER + 119 answered 1) and the
 // registered query message's signature, each sent with a time limit.
 bool EngineAnswers(HWND window);

@@ -181,11 +181,6 @@ TEST(EngineMessageSweep, FileDeliveryLengthLiesAreRefused) {
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }
 
-unsigned long Setting(const char* name, unsigned long fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
-}
-
 // Ends a menu or a move loop the engine's thread has entered (a message opened its context menu, say),
 // as a user pressing Escape would, so that the sweep goes on with the engine in its normal state.
 void EndModalStates(const Process& process, HWND window) {
@@ -284,8 +279,8 @@ bool IsKeyMessage(UINT message) {
 // Every message from 0 to WM_USER + 0x3FF, sent and posted with random parameters. The engine must come
 // out of it alive and answering, and end cleanly when asked.
 TEST(EngineMessageSweep, EveryMessageSentAndPostedLeavesItAlive) {
-    const auto seed = static_cast<std::uint32_t>(Setting("VT_SWEEP_SEED", 1));
-    const unsigned long rounds = Setting("VT_SWEEP_ROUNDS", 1);
+    const auto seed = static_cast<std::uint32_t>(EnvironmentNumber("VT_SWEEP_SEED", 1));
+    const unsigned long rounds = EnvironmentNumber("VT_SWEEP_ROUNDS", 1);
     Projector projector(FreeRequest("Sweep", MovieRunning(swf::ActionWriter())));
     Process process = projector.Start();
     DialogDismisser dismisser(process.Id());

@@ -32,11 +32,6 @@ constexpr std::size_t kHugeLength = 65536;
 // The internal command that restores the window.
 constexpr WPARAM kRestoreCommand = 140;
 
-unsigned long Setting(const char* name, unsigned long fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
-}
-
 void Append(swf::ActionWriter& actions, const StormCommand& command) {
     if (command.hugeSeed.empty()) {
         actions.FsCommand(command.command, command.args);
@@ -148,7 +143,7 @@ void RunStorm(std::uint32_t seed, std::size_t count) {
     LaunchOptions options = projector.Options();
     // The movie's trace would hold every 64 KB argument; the storm is seen through the window instead,
     // unless VT_STORM_TRACE asks for the trace.
-    if (Setting("VT_STORM_TRACE", 0) == 0)
+    if (EnvironmentNumber("VT_STORM_TRACE", 0) == 0)
         std::erase_if(options.environment,
                       [](const auto& variable) { return variable.first == L"STANDIN_FLASH_TRACE"; });
     const std::vector<std::string> filesBefore = EverythingBelow(projector.Folder(), &IsRuntimeFolder);
@@ -199,9 +194,9 @@ void RunStorm(std::uint32_t seed, std::size_t count) {
 }
 
 TEST(EngineCommandStorm, SurvivesAndLeavesNothingBehind) {
-    const auto seed = static_cast<std::uint32_t>(Setting("VT_STORM_SEED", 1));
-    const std::size_t count = Setting("VT_STORM_COMMANDS", 1500);
-    const unsigned long rounds = Setting("VT_STORM_ROUNDS", 1);
+    const auto seed = static_cast<std::uint32_t>(EnvironmentNumber("VT_STORM_SEED", 1));
+    const std::size_t count = EnvironmentNumber("VT_STORM_COMMANDS", 1500);
+    const unsigned long rounds = EnvironmentNumber("VT_STORM_ROUNDS", 1);
     for (unsigned long round = 0; round < rounds && !HasFatalFailure(); ++round)
         RunStorm(seed + static_cast<std::uint32_t>(round), count);
 }
