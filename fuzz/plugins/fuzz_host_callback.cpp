@@ -5,6 +5,7 @@
 // Input: a count of calls (first byte, 1 to 8), then per call a code selector and two 32-bit
 // parameters, then the plug-in's memory. A parameter with its top bit clear is an offset into that
 // memory, one with its top bit set is used as it is (an address that is nobody's); 0 stays 0.
+#include "base/bytes.h"
 #include "commands/plugins/host_callback.h"
 
 #include <algorithm>
@@ -98,11 +99,6 @@ private:
     MemoryFileTable files_;
 };
 
-std::uint32_t Load32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -115,10 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Files the calls may find, read and rename.
     host.MemoryFiles().StoreMemoryFile("a", "content");
     host.MemoryFiles().StoreMemoryFile("", "");
+    const std::span<const std::uint8_t> input(data, size);
     for (std::size_t call = 0; call < calls; ++call) {
-        const std::uint8_t* record = data + 1 + call * 9;
-        const std::int32_t code = kCodes[record[0] % std::size(kCodes)];
-        AnswerHostCallback(code, memory.At(Load32(record + 1)), memory.At(Load32(record + 5)), host, memory);
+        const std::size_t record = 1 + call * 9;
+        const std::int32_t code = kCodes[data[record] % std::size(kCodes)];
+        AnswerHostCallback(code, memory.At(LoadU32(input, record + 1)), memory.At(LoadU32(input, record + 5)),
+                           host, memory);
     }
     return 0;
 }

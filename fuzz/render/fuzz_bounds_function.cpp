@@ -5,6 +5,7 @@
 // Input: the scale mode, the monitor, the player's size and the movie's frame size in twips as 32-bit
 // numbers (nine of them; the system's are cut to 16 bits), then the four texts of the drawn area
 // separated by new lines.
+#include "base/bytes.h"
 #include "player/render/bounds_function.h"
 
 #include <cmath>
@@ -13,21 +14,12 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-std::int32_t Load32(const std::uint8_t* at) {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-        static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t kHeader = 9 * 4;
     if (size < kHeader) return 0;
     std::int32_t n[9];
-    for (std::size_t i = 0; i < 9; ++i) n[i] = Load32(data + 4 * i);
+    for (std::size_t i = 0; i < 9; ++i)
+        n[i] = static_cast<std::int32_t>(vt::LoadU32(std::span<const std::uint8_t>(data, size), 4 * i));
     vt::BoundsFunctionInput in;
     in.scaleMode = n[0];
     in.monitor = {static_cast<std::int16_t>(n[1]), static_cast<std::int16_t>(n[2]),
