@@ -8,6 +8,7 @@
 #include "tests/win/support/polling.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/window_finder.h"
+#include "win32/text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -276,8 +277,40 @@ bool IsKeyMessage(UINT message) {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
 }
 
-// Every message from 0 to WM_USER + 0x3FF, sent and posted with random parameters. The engine must come
-// out of it alive and answering, and end cleanly when asked.
+// Sends and posts every message from 0 to WM_USER + 0x3FF to target; the engine, whose main window is
+// main, must come out of each alive.
+void SweepWindow(const Process& process, HWND main, HWND target, SweepParameters& parameters) {
+    for (UINT message = 0; message <= WM_USER + 0x3FF; ++message) {
+        if (LeftOut(message)) continue;
+        WPARAM wParam = IsKeyMessage(message) ? parameters.Key() : parameters.Any();
+        LPARAM lParam = static_cast<LPARAM>(parameters.Any());
+        // A forged WM_COMMAND keeps away from the engine's own close command and the menus' items.
+        if (message == WM_COMMAND) lParam = lParam ? lParam : 1;
+        const bool posted = ::PostMessageW(target, message, wParam, lParam) != FALSE;
+        if (!posted && ::GetLastError() == ERROR_MESSAGE_SYNC_ONLY) {
+            wParam = 0;
+            lParam = parameters.Buffer();
+        }
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutW(target, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result);
+        EndModalStates(process, main);
+        ::WaitForInputIdle(process.Handle(), 10000);
+        ASSERT_TRUE(process.Running())
+            << "the engine ended at message 0x" << std::hex << message << " (" << wParam << ", " << lParam
+            << "), exit code " << process.ExitCode().value_or(0);
+    }
+}
+
+std::string ClassOf(HWND window) {
+    wchar_t name[256] = {};
+    ::GetClassNameW(window, name, 256);
+    return win32::WideToUtf8(name);
+}
+
+// Every message from 0 to WM_USER + 0x3FF, sent and posted with random parameters to the main window,
+// then to every other top-level window of the engine (the signal window a later copy finds, the
+// player's own), hidden ones included; the system's input method window is left out. The engine must
+// come out of it alive and answering, and end cleanly when asked.
 TEST(EngineMessageSweep, EveryMessageSentAndPostedLeavesItAlive) {
     const auto seed = static_cast<std::uint32_t>(EnvironmentNumber("VT_SWEEP_SEED", 1));
     const unsigned long rounds = EnvironmentNumber("VT_SWEEP_ROUNDS", 1);
@@ -288,26 +321,27 @@ TEST(EngineMessageSweep, EveryMessageSentAndPostedLeavesItAlive) {
     ASSERT_TRUE(main);
     const HWND window = main->handle;
     SweepParameters parameters(seed, window);
+    std::vector<HWND> others;
+    for (const WindowInfo& found : TopLevelWindows(process.Id()))
+        // The system's input method window is not the engine's.
+        if (found.handle != window && found.className != L"IME") {
+            others.push_back(found.handle);
+            std::printf("sweeping also a window of class %s\n", ClassOf(found.handle).c_str());
+        }
 
     for (unsigned long round = 0; round < rounds; ++round) {
-        for (UINT message = 0; message <= WM_USER + 0x3FF; ++message) {
-            if (LeftOut(message)) continue;
-            WPARAM wParam = IsKeyMessage(message) ? parameters.Key() : parameters.Any();
-            LPARAM lParam = static_cast<LPARAM>(parameters.Any());
-            // A forged WM_COMMAND keeps away from the engine's own close command and the menus' items.
-            if (message == WM_COMMAND) lParam = lParam ? lParam : 1;
-            const bool posted = ::PostMessageW(window, message, wParam, lParam) != FALSE;
-            if (!posted && ::GetLastError() == ERROR_MESSAGE_SYNC_ONLY) {
-                wParam = 0;
-                lParam = parameters.Buffer();
-            }
-            DWORD_PTR result = 0;
-            ::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result);
-            EndModalStates(process, window);
-            ::WaitForInputIdle(process.Handle(), 10000);
-            ASSERT_TRUE(process.Running())
-                << "the engine ended at message 0x" << std::hex << message << " (" << wParam << ", " << lParam
-                << "), exit code " << process.ExitCode().value_or(0);
+        SCOPED_TRACE("round " + std::to_string(round));
+        {
+            SCOPED_TRACE("main window");
+            SweepWindow(process, window, window, parameters);
+        }
+        if (HasFatalFailure()) return;
+        for (HWND other : others) {
+            if (!::IsWindow(other)) continue;
+            SCOPED_TRACE("window of class " + ClassOf(other));
+            SweepWindow(process, window, other, parameters);
+            if (HasFatalFailure()) return;
+            EXPECT_TRUE(EngineAnswers(window));
         }
     }
     ::WaitForInputIdle(process.Handle(), 10000);
