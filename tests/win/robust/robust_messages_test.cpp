@@ -2,6 +2,8 @@
 // stays alive, answers, and acts only on what it set up itself.
 
 #include "commands/channel/file_delivery.h"
+#include "engine/password/pw_dialog_ids.h"
+#include "engine/password_hash.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/robust/dialog_dismisser.h"
 #include "tests/win/robust/engine_checks.h"
@@ -102,6 +104,59 @@ INSTANTIATE_TEST_SUITE_P(Forged, EngineForgedLifetime,
                                            LifetimeCase{"PostedNcDestroy", WM_NCDESTROY, true},
                                            LifetimeCase{"SentNcCreate", WM_NCCREATE, false},
                                            LifetimeCase{"SentCreate", WM_CREATE, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The password dialog, forged the messages that start and end a dialog: it neither takes an object
+// address from them nor lets go of its own, and the right password still opens the product.
+struct DialogCase {
+    const char* name;
+    UINT message;
+    bool post;
+    // Sent to the password's edit box rather than to the dialog.
+    bool toEdit;
+};
+
+class EngineForgedPasswordDialog : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(EngineForgedPasswordDialog, StillOpensTheProduct) {
+    PackRequest request = FreeRequest("Forged dialog", MovieRunning(swf::ActionWriter()));
+    request.settings.SetByName("PasswordRequired", 1);
+    request.settings.SetByName("PasswordCheck", PasswordHash("secret"));
+    request.settings.SetByName("DialogTitle", "Locked product");
+    Projector projector(request);
+    Process process = projector.Start();
+    std::optional<WindowInfo> dialog = WaitForDialog(process, L"Locked product");
+    ASSERT_TRUE(dialog) << "no password dialog";
+    const auto nowhere = static_cast<LPARAM>(0x12345670);
+    const HWND target = GetParam().toEdit ? ::GetDlgItem(dialog->handle, VT_PW_EDIT) : dialog->handle;
+    if (GetParam().post) {
+        ASSERT_TRUE(::PostMessageW(target, GetParam().message, 0, nowhere));
+    } else {
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutW(target, GetParam().message, 0, nowhere, SMTO_NORMAL, 10000, &result);
+    }
+    // A message sent after the posted one has been answered once the posted one was taken.
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(dialog->handle, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+    ASSERT_TRUE(process.Running()) << "exit code " << process.ExitCode().value_or(0);
+
+    ::SendMessageW(::GetDlgItem(dialog->handle, VT_PW_EDIT), WM_SETTEXT, 0,
+                   reinterpret_cast<LPARAM>(L"secret"));
+    ASSERT_TRUE(PressDialogButton(dialog->handle, VT_PW_OK));
+    std::optional<WindowInfo> main = WaitForMain(process, "Forged dialog");
+    ASSERT_TRUE(main) << "the password no longer opens the product";
+    EXPECT_EQ(CloseAndWait(process, main->handle), 0u);
+    EXPECT_TRUE(projector.RuntimeFolders().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forged, EngineForgedPasswordDialog,
+                         ::testing::Values(DialogCase{"SentInitDialog", WM_INITDIALOG, false, false},
+                                           DialogCase{"PostedInitDialog", WM_INITDIALOG, true, false},
+                                           DialogCase{"SentDestroy", WM_DESTROY, false, false},
+                                           DialogCase{"PostedDestroy", WM_DESTROY, true, false},
+                                           DialogCase{"SentNcDestroy", WM_NCDESTROY, false, false},
+                                           DialogCase{"SentNcDestroyToTheEditBox", WM_NCDESTROY, false, true},
+                                           DialogCase{"SentDestroyToTheEditBox", WM_DESTROY, false, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // The system's own destruction may come while the engine answers another program's message: a close
