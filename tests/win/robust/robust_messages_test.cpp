@@ -10,6 +10,8 @@
 #include "tests/win/support/polling.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/window_finder.h"
+#include "tools/pack/skin_pack.h"
+#include "ui/picture_encode.h"
 #include "win32/text.h"
 
 #include <algorithm>
@@ -181,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Forged, EngineSentClose, ::testing::Values(UINT{WM_CLOS
 // A file delivery whose record lies about its lengths: every lie is refused (answered 0) and only a
 // record that fits its block is taken (answered 1); the engine reads nothing past the block the system
 // copied for it.
-TEST(EngineMessageSweep, FileDeliveryLengthLiesAreRefused) {
+TEST(EngineFileDelivery, LengthLiesAreRefused) {
     Projector projector(FreeRequest("Lies", MovieRunning(swf::ActionWriter())));
     Process process = projector.Start();
     std::optional<WindowInfo> main = WaitForMain(process, "Lies");
@@ -362,14 +364,53 @@ std::string ClassOf(HWND window) {
     return win32::WideToUtf8(name);
 }
 
+// A projector in plain clothes, and one wearing a skin: a border of pictures with a region cut by a key
+// colour, caption buttons, sizing by the border.
+PackRequest PlainSweepRequest() {
+    return FreeRequest("Sweep", MovieRunning(swf::ActionWriter()));
+}
+
+PackRequest SkinnedSweepRequest() {
+    PackRequest request = PlainSweepRequest();
+    request.settings.SetByName("NoWindowFrame", 1);
+    request.settings.SetByName("UseSkin", 1);
+    request.settings.SetByName("SizeableBorder", 1);
+    request.settings.SetByName("SizingWidth", 5);
+    const auto picture = [](const char* name, int width, int height) {
+        ui::PixelImage image(width, height, 0xFF336699);
+        image.At(0, 0) = 0xFFFF00FF; // the key colour, cut from the region
+        return SkinPicture{name, ui::EncodeBmp(image)};
+    };
+    SkinSource skin;
+    skin.name = "sweep.bsk";
+    skin.border[1] = picture("corner_top.bmp", 30, 24);
+    skin.border[2] = picture("corner_bottom.bmp", 20, 10);
+    skin.border[3] = picture("edge_top.bmp", 16, 24);
+    skin.border[4] = picture("edge_bottom.bmp", 16, 10);
+    skin.border[5] = picture("side.bmp", 6, 12);
+    skin.transparentColor = 0xFF00FF;
+    skin.transparent = true;
+    for (std::size_t slot = 0; slot < skin.buttons.size(); ++slot)
+        skin.buttons[slot] = picture("button.bmp", 12, 12);
+    for (SessionItem& item : PackSkin(skin)) request.items.push_back(std::move(item));
+    return request;
+}
+
+struct SweepCase {
+    const char* name;
+    PackRequest (*request)();
+};
+
+class EngineMessageSweep : public ::testing::TestWithParam<SweepCase> {};
+
 // Every message from 0 to WM_USER + 0x3FF, sent and posted with random parameters to the main window,
 // then to every other top-level window of the engine (the signal window a later copy finds, the
 // player's own), hidden ones included; the system's input method window is left out. The engine must
 // come out of it alive and answering, and end cleanly when asked.
-TEST(EngineMessageSweep, EveryMessageSentAndPostedLeavesItAlive) {
+TEST_P(EngineMessageSweep, EveryMessageSentAndPostedLeavesItAlive) {
     const auto seed = static_cast<std::uint32_t>(EnvironmentNumber("VT_SWEEP_SEED", 1));
     const unsigned long rounds = EnvironmentNumber("VT_SWEEP_ROUNDS", 1);
-    Projector projector(FreeRequest("Sweep", MovieRunning(swf::ActionWriter())));
+    Projector projector(GetParam().request());
     Process process = projector.Start();
     DialogDismisser dismisser(process.Id());
     std::optional<WindowInfo> main = WaitForMain(process, "Sweep");
@@ -406,6 +447,11 @@ TEST(EngineMessageSweep, EveryMessageSentAndPostedLeavesItAlive) {
     EXPECT_TRUE(projector.RuntimeFolders().empty());
     for (const std::string& text : dismisser.Dismissed()) std::printf("dismissed %s\n", text.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Projectors, EngineMessageSweep,
+                         ::testing::Values(SweepCase{"Plain", &PlainSweepRequest},
+                                           SweepCase{"Skinned", &SkinnedSweepRequest}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace vt::e2e
