@@ -5,12 +5,14 @@
 //
 // VT_STORM_COMMANDS (default 1500), VT_STORM_SEED (default 1) and VT_STORM_ROUNDS (default 1, each
 // round a new projector run with the next seed) make the storm longer: `make storm` runs it so.
+// VT_STORM_SKIN=1 storms a skinned projector.
 
 #include "commands/channel/file_delivery.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/robust/command_storm.h"
 #include "tests/win/robust/dialog_dismisser.h"
 #include "tests/win/robust/engine_checks.h"
+#include "tests/win/robust/skinned_request.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
 #include "tools/swf/movie_writer.h"
@@ -131,13 +133,14 @@ std::string DescribeWindowState(HWND window) {
            (::IsIconic(window) ? " minimised" : "") + (::IsZoomed(window) ? " maximised" : "");
 }
 
-void RunStorm(std::uint32_t seed, std::size_t count) {
+void RunStorm(std::uint32_t seed, std::size_t count, bool skinned) {
     SCOPED_TRACE("storm seed " + std::to_string(seed) + ", " + std::to_string(count) + " commands");
     const std::string marker =
         "VtStorm" + std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(seed);
     const std::string over = "Storm over " + std::to_string(seed);
     const std::string done = "Storm done " + std::to_string(seed);
     PackRequest request = FreeRequest("Storm", StormMovie(MakeCommandStorm(seed, count, marker), over, done));
+    if (skinned) WearSkin(request);
     request.settings.SetByName("PlayAtStart", 1);
     Projector projector(request);
     LaunchOptions options = projector.Options();
@@ -193,12 +196,42 @@ void RunStorm(std::uint32_t seed, std::size_t count) {
     for (const std::string& text : dismisser.Dismissed()) std::printf("dismissed %s\n", text.c_str());
 }
 
+// The storm's finding: a move the movie asks for is carried out with the next frame, and a placement
+// asked for after it, before that frame, must not be undone by it.
+TEST(EngineMovieCommands, APlacementAfterAMoveRequestWins) {
+    swf::MovieWriter movie(6, 320 * 20, 200 * 20, 30);
+    movie.SetBackgroundColor(0x20, 0x40, 0x60);
+    swf::ActionWriter place;
+    place.FsCommand("moveplayerto", "700,500").FsCommand("fas.win.setrect", "100,100,420,300");
+    movie.DoAction(place).ShowFrame().ShowFrame().ShowFrame();
+    swf::ActionWriter placed;
+    placed.FsCommand("exec", "wcommand:setcaption:Placed").Stop();
+    movie.DoAction(placed).ShowFrame();
+    PackRequest request = FreeRequest("Move", movie.Finish());
+    request.settings.SetByName("PlayAtStart", 1);
+    // A skinned window is drawn by the engine itself, which carries moves out with its frames.
+    WearSkin(request);
+    Projector projector(request);
+    Process process = projector.Start();
+    const std::optional<WindowInfo> window =
+        WaitForWindow(process, {.className = kMainWindowClass, .visibleOnly = true}, kEngineTimeout);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitForCaption(process, window->handle, "Placed", kEngineTimeout));
+    const RECT rect = WindowRectOf(window->handle);
+    EXPECT_TRUE(rect.left == 100 && rect.top == 100 && rect.right == 420 && rect.bottom == 300)
+        << DescribeWindowState(window->handle);
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+}
+
+// VT_STORM_SKIN=1 dresses the projector in a skin, whose border and region follow every size the
+// storm sets.
 TEST(EngineCommandStorm, SurvivesAndLeavesNothingBehind) {
     const auto seed = static_cast<std::uint32_t>(EnvironmentNumber("VT_STORM_SEED", 1));
     const std::size_t count = EnvironmentNumber("VT_STORM_COMMANDS", 1500);
     const unsigned long rounds = EnvironmentNumber("VT_STORM_ROUNDS", 1);
+    const bool skinned = EnvironmentNumber("VT_STORM_SKIN", 0) != 0;
     for (unsigned long round = 0; round < rounds && !HasFatalFailure(); ++round)
-        RunStorm(seed + static_cast<std::uint32_t>(round), count);
+        RunStorm(seed + static_cast<std::uint32_t>(round), count, skinned);
 }
 
 } // namespace
