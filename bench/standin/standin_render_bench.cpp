@@ -1,7 +1,7 @@
 // How long the stand-in takes to draw one frame of a full-HD window: background, a few dozen
 // rectangles, curved blobs and lines over most of the stage.
 #include "standin/player/core/runtime.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
 #include <benchmark/benchmark.h>
 

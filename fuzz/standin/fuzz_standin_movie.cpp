@@ -4,7 +4,7 @@
 //   0: the whole movie as it is;  1: tags after a valid header;  2: one frame's action list;
 //   3: tags after a valid header, compressed.
 #include "standin/player/core/runtime.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "base/bytes.h"
 #include "player/memory_read_stream.h"
-#include "player/movie_header.h"
+#include "swf/movie_header.h"
 #include "player/player_placement.h"
 
 #include <cstring>

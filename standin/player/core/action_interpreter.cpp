@@ -1,6 +1,6 @@
 #include "standin/player/core/action_interpreter.h"
 
-#include "standin/player/core/bit_reader.h"
+#include "swf/bit_reader.h"
 
 #include <algorithm>
 #include <bit>
@@ -110,7 +110,7 @@ private:
     }
 
     void PushValues(std::span<const std::uint8_t> payload) {
-        BitReader in(payload);
+        vt::swf::BitReader in(payload);
         while (in.Remaining() > 0) {
             const std::uint8_t type = in.U8();
             switch (type) {
@@ -222,7 +222,7 @@ private:
             break;
         }
         case kGotoFrame: {
-            BitReader in(payload);
+            vt::swf::BitReader in(payload);
             const int frame = in.U16();
             if (in.overrun())
                 Report("GotoFrame cut short");
@@ -231,14 +231,14 @@ private:
             break;
         }
         case kGetUrl: {
-            BitReader in(payload);
+            vt::swf::BitReader in(payload);
             const std::string url = in.String();
             const std::string target = in.String();
             context_.GetUrl(url, target, 0);
             break;
         }
         case kGetUrl2: {
-            BitReader in(payload);
+            vt::swf::BitReader in(payload);
             const std::uint8_t flags = in.U8();
             const std::string target = PopText();
             const std::string url = PopText();
@@ -246,7 +246,7 @@ private:
             break;
         }
         case kConstantPool: {
-            BitReader in(payload);
+            vt::swf::BitReader in(payload);
             const std::size_t count = in.U16();
             pool_.clear();
             for (std::size_t i = 0; i < count && in.Remaining() > 0; ++i) pool_.push_back(in.String());
@@ -254,7 +254,7 @@ private:
             break;
         }
         case kGotoLabel: {
-            BitReader in(payload);
+            vt::swf::BitReader in(payload);
             context_.GotoLabel(in.String());
             break;
         }
@@ -263,7 +263,7 @@ private:
             break;
         case kJump:
         case kIf: {
-            BitReader in(payload);
+            vt::swf::BitReader in(payload);
             const std::int16_t offset = in.S16();
             if (in.overrun()) {
                 Report("branch cut short");

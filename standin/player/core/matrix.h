@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standin/player/core/bit_reader.h"
+#include "swf/records.h"
 
 namespace standin {
 
@@ -27,24 +27,14 @@ struct Matrix {
 };
 
 // The SWF MATRIX record; translation stays in twips. Leaves the reader byte aligned.
-inline Matrix ReadMatrix(BitReader& in) {
-    Matrix m;
-    in.Align();
-    if (in.Flag()) {
-        const int n = static_cast<int>(in.Bits(5));
-        m.a = in.SignedBits(n) / 65536.0;
-        m.d = in.SignedBits(n) / 65536.0;
-    }
-    if (in.Flag()) {
-        const int n = static_cast<int>(in.Bits(5));
-        m.b = in.SignedBits(n) / 65536.0;
-        m.c = in.SignedBits(n) / 65536.0;
-    }
-    const int n = static_cast<int>(in.Bits(5));
-    m.tx = in.SignedBits(n);
-    m.ty = in.SignedBits(n);
-    in.Align();
-    return m;
+inline Matrix ReadAffine(vt::swf::BitReader& in) {
+    const vt::swf::Matrix r = vt::swf::ReadMatrix(in);
+    return {r.scaleX,
+            r.rotateSkew0,
+            r.rotateSkew1,
+            r.scaleY,
+            static_cast<double>(r.translateX),
+            static_cast<double>(r.translateY)};
 }
 
 } // namespace standin

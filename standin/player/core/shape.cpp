@@ -1,6 +1,6 @@
 #include "standin/player/core/shape.h"
 
-#include "standin/player/core/bit_reader.h"
+#include "swf/bit_reader.h"
 #include "standin/player/core/matrix.h"
 
 namespace standin {
@@ -9,13 +9,13 @@ namespace {
 // More edges than this in one shape are not drawn; they would only make every frame slow.
 constexpr std::size_t kMaxShapeEdges = 1u << 16;
 
-std::uint32_t ReadColour(BitReader& in, bool alpha) {
+std::uint32_t ReadColour(vt::swf::BitReader& in, bool alpha) {
     const std::uint32_t r = in.U8(), g = in.U8(), b = in.U8();
     const std::uint32_t a = alpha ? in.U8() : 0xFF;
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-std::size_t ReadCount(BitReader& in, int shapeVersion) {
+std::size_t ReadCount(vt::swf::BitReader& in, int shapeVersion) {
     std::size_t count = in.U8();
     if (count == 0xFF && shapeVersion >= 2) count = in.U16();
     return count;
@@ -27,7 +27,7 @@ struct StyleReader {
     bool reportedGradient = false, reportedBitmap = false, reportedUnknown = false;
 
     // Appends the set's styles to the shape; false when the set could not be read.
-    bool Read(BitReader& in, Shape& shape) {
+    bool Read(vt::swf::BitReader& in, Shape& shape) {
         const bool alpha = shapeVersion >= 3;
         const std::size_t fills = ReadCount(in, shapeVersion);
         for (std::size_t i = 0; i < fills && !in.overrun(); ++i) {
@@ -35,7 +35,7 @@ struct StyleReader {
             if (type == 0x00) {
                 shape.fills.push_back(ReadColour(in, alpha));
             } else if (type == 0x10 || type == 0x12 || type == 0x13) {
-                ReadMatrix(in);
+                ReadAffine(in);
                 const int stops = in.U8() & 0x0F;
                 std::vector<std::uint32_t> colours;
                 for (int s = 0; s < stops; ++s) {
@@ -48,7 +48,7 @@ struct StyleReader {
                 reportedGradient = true;
             } else if (type >= 0x40 && type <= 0x43) {
                 in.U16(); // bitmap id
-                ReadMatrix(in);
+                ReadAffine(in);
                 shape.fills.push_back(0); // fully transparent: not drawn
                 if (!reportedBitmap) report("bitmap fill not drawn");
                 reportedBitmap = true;
@@ -74,7 +74,7 @@ struct StyleReader {
 Shape ReadShape(std::span<const std::uint8_t> body, int shapeVersion,
                 const std::function<void(const std::string&)>& report) {
     Shape shape;
-    BitReader in(body);
+    vt::swf::BitReader in(body);
     // Bounds.
     const int rectBits = static_cast<int>(in.Bits(5));
     in.Bits(rectBits * 4);

@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path CorpusDir() {
-    if (const char* dir = std::getenv("VANTROPE_SWF_CORPUS")) return dir;
+    if (const char* dir = std::getenv("VT_SWF_CORPUS")) return dir;
     return VT_SWF_CORPUS_DIR;
 }
 

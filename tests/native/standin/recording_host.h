@@ -1,7 +1,7 @@
 #pragma once
 
 #include "standin/player/core/runtime.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
 #include <functional>
 #include <map>

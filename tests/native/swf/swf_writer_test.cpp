@@ -1,5 +1,5 @@
 #include "standin/player/core/swf_reader.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

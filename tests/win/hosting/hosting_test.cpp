@@ -6,7 +6,7 @@
 #include "player/player_renderer.h"
 #include "player/stage_colour_probe.h"
 #include "tests/win/hosting/hosting_fixture.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
 #include <algorithm>
 #include <cstring>

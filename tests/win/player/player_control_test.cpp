@@ -2,7 +2,7 @@
 #include "player/player_control.h"
 #include "player/player_dispids.h"
 #include "tests/win/player/player_test_support.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

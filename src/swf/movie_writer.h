@@ -1,7 +1,9 @@
 #pragma once
 
-#include "tools/swf/action_writer.h"
-#include "tools/swf/shape_writer.h"
+#include "swf/action_writer.h"
+#include "swf/records.h"
+#include "swf/shape_writer.h"
+#include "swf/tag_codes.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,27 +12,6 @@
 
 namespace vt::swf {
 
-// Tag codes the writer knows by name.
-enum class TagCode : std::uint16_t {
-    End = 0,
-    ShowFrame = 1,
-    DefineShape = 2,
-    SetBackgroundColor = 9,
-    DoAction = 12,
-    DefineShape2 = 22,
-    PlaceObject2 = 26,
-    RemoveObject2 = 28,
-    DefineShape3 = 32,
-    FrameLabel = 43,
-};
-
-// A 2x3 matrix: scale in 16.16 fixed point where given, translation in twips.
-struct Matrix {
-    double scaleX = 1, scaleY = 1;
-    double rotateSkew0 = 0, rotateSkew1 = 0;
-    std::int32_t translateX = 0, translateY = 0;
-};
-
 struct PlaceObject {
     std::uint16_t depth = 1;
     std::optional<std::uint16_t> character;
@@ -38,11 +19,6 @@ struct PlaceObject {
     bool move = false;                      // modify what is already at depth
     std::optional<std::uint16_t> clipDepth; // a clipping layer for the depths up to this one
 };
-
-// Appends a RECT (signed fields of the smallest common width).
-void WriteRect(std::vector<std::uint8_t>& out, std::int32_t xmin, std::int32_t xmax, std::int32_t ymin,
-               std::int32_t ymax);
-void WriteMatrix(std::vector<std::uint8_t>& out, const Matrix& matrix);
 
 // Builds a whole movie in memory. The header's frame count is the number of ShowFrame tags written
 // unless SetFrameCount overrides it. Finish appends End unless End() was called.

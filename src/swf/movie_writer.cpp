@@ -1,6 +1,6 @@
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
-#include "tools/swf/bit_writer.h"
+#include "swf/bit_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,48 +8,6 @@
 #include <zlib.h>
 
 namespace vt::swf {
-namespace {
-
-std::int32_t Fixed16(double value) {
-    return static_cast<std::int32_t>(std::lround(value * 65536.0));
-}
-
-} // namespace
-
-void WriteRect(std::vector<std::uint8_t>& out, std::int32_t xmin, std::int32_t xmax, std::int32_t ymin,
-               std::int32_t ymax) {
-    const int n = std::max({SignedBits(xmin), SignedBits(xmax), SignedBits(ymin), SignedBits(ymax)});
-    BitWriter bits(out);
-    bits.Unsigned(static_cast<std::uint32_t>(n), 5);
-    bits.Signed(xmin, n);
-    bits.Signed(xmax, n);
-    bits.Signed(ymin, n);
-    bits.Signed(ymax, n);
-}
-
-namespace {
-
-// A pair of signed fields behind a 5-bit width, as the matrix records store them.
-void WritePair(BitWriter& bits, std::int32_t first, std::int32_t second) {
-    const int n = first == 0 && second == 0 ? 0 : std::max(SignedBits(first), SignedBits(second));
-    bits.Unsigned(static_cast<std::uint32_t>(n), 5);
-    bits.Signed(first, n);
-    bits.Signed(second, n);
-}
-
-} // namespace
-
-void WriteMatrix(std::vector<std::uint8_t>& out, const Matrix& matrix) {
-    BitWriter bits(out);
-    const bool hasScale = matrix.scaleX != 1 || matrix.scaleY != 1;
-    bits.Bit(hasScale);
-    if (hasScale) WritePair(bits, Fixed16(matrix.scaleX), Fixed16(matrix.scaleY));
-    const bool hasRotate = matrix.rotateSkew0 != 0 || matrix.rotateSkew1 != 0;
-    bits.Bit(hasRotate);
-    if (hasRotate) WritePair(bits, Fixed16(matrix.rotateSkew0), Fixed16(matrix.rotateSkew1));
-    WritePair(bits, matrix.translateX, matrix.translateY);
-}
-
 MovieWriter::MovieWriter(int version, std::int32_t widthTwips, std::int32_t heightTwips, double frameRate)
     : version_(version), xmax_(widthTwips), ymax_(heightTwips),
       frameRateRaw_(static_cast<std::uint16_t>(std::clamp(std::lround(frameRate * 256.0), 0L, 65535L))) {}

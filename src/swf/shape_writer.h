@@ -1,14 +1,12 @@
 #pragma once
 
+#include "swf/records.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace vt::swf {
-
-struct Rgba {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0xFF;
-};
 
 struct TwipsPoint {
     std::int32_t x = 0, y = 0;

@@ -1,5 +1,5 @@
 // Any bytes given to the movie header reader must come back as a header, never as a fault.
-#include "player/movie_header.h"
+#include "swf/movie_header.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tools/swf/action_writer.h"
+#include "swf/action_writer.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "tools/swf/shape_writer.h"
+#include "swf/shape_writer.h"
 
-#include "tools/swf/bit_writer.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/bit_writer.h"
+#include "swf/movie_writer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,10 +5,11 @@
 #include <span>
 #include <string>
 
-namespace standin {
+namespace vt::swf {
 
-// Reads SWF fields from an untrusted buffer. Reads past the end give 0 and set overrun(), so a
-// parser can read a whole record and check once.
+// Reads SWF fields, bytes little-endian and bit fields most significant bit first, from an untrusted
+// buffer. Reads past the end give 0 and set overrun(), so a parser can read a whole record and
+// check once.
 class BitReader {
 public:
     explicit BitReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
@@ -27,6 +28,9 @@ public:
         const std::uint32_t lo = U16();
         return lo | static_cast<std::uint32_t>(U16()) << 16;
     }
+    std::int32_t S32() { return static_cast<std::int32_t>(U32()); }
+    // 8.8 fixed point, as frame rates and a few ratios are stored.
+    double Fixed8() { return S16() / 256.0; }
     // A NUL-terminated string; an unterminated one ends at the buffer's end (and sets overrun).
     std::string String() {
         Align();
@@ -39,7 +43,17 @@ public:
         }
         return text;
     }
+    // count bytes as they are stored; fewer (and overrun) when the buffer ends first.
+    std::span<const std::uint8_t> Bytes(std::size_t count) {
+        Align();
+        const std::size_t take = count > Remaining() ? Remaining() : count;
+        if (take < count) overrun_ = true;
+        const auto out = bytes_.subspan(pos_, take);
+        pos_ += take;
+        return out;
+    }
 
+    // count (at most 32) bits as an unsigned value.
     std::uint32_t Bits(int count) {
         std::uint32_t value = 0;
         for (int i = 0; i < count; ++i) {
@@ -63,11 +77,17 @@ public:
         const std::uint32_t sign = 1u << (count - 1);
         return static_cast<std::int32_t>((raw ^ sign) - sign);
     }
+    // A signed 16.16 fixed-point bit field.
+    double FixedBits(int count) { return SignedBits(count) / 65536.0; }
     bool Flag() { return Bits(1) != 0; }
+    // Drops the bits left in the current byte.
     void Align() { bit_ = 0; }
 
     std::size_t Position() const { return pos_; }
     std::size_t Remaining() const { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
+    std::span<const std::uint8_t> Rest() const {
+        return bytes_.subspan(pos_ < bytes_.size() ? pos_ : bytes_.size());
+    }
     void Skip(std::size_t count) {
         Align();
         if (count > Remaining()) {
@@ -91,4 +111,4 @@ private:
     bool overrun_ = false;
 };
 
-} // namespace standin
+} // namespace vt::swf

@@ -1,4 +1,4 @@
-#include "player/movie_header.h"
+#include "swf/movie_header.h"
 
 #include <algorithm>
 #include <cstdlib>
