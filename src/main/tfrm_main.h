@@ -10,7 +10,7 @@
 #include "engine/command_line.h"
 #include "engine/progress_window.h"
 #include "main/main_commands.h"
-#include "player/movie_header.h"
+#include "swf/movie_header.h"
 #include "player/player_bounds_call.h"
 #include "player/player_control.h"
 #include "player/player_host.h"
