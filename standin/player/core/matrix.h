@@ -24,6 +24,19 @@ struct Matrix {
         m.ty = outer.b * tx + outer.d * ty + outer.ty;
         return m;
     }
+    // The matrix that undoes this one; the identity when this one has no inverse.
+    Matrix Inverse() const {
+        const double det = a * d - b * c;
+        if (det == 0 || !(det == det)) return {};
+        Matrix m;
+        m.a = d / det;
+        m.b = -b / det;
+        m.c = -c / det;
+        m.d = a / det;
+        m.tx = -(m.a * tx + m.c * ty);
+        m.ty = -(m.b * tx + m.d * ty);
+        return m;
+    }
 };
 
 // The SWF MATRIX record; translation stays in twips. Leaves the reader byte aligned.

@@ -1,5 +1,4 @@
 #include "recording_host.h"
-#include "standin/player/core/action_interpreter.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +164,7 @@ TEST(Actions, UnknownAndBrokenActionsAreReportedAndSkipped) {
     };
     const Case cases[] = {
         {"unknown short action",
-         [](ActionWriter& a) { a.TraceString("a").Raw(0x0B).TraceString("b"); },
+         [](ActionWriter& a) { a.TraceString("a").Raw(0x5F).TraceString("b"); },
          {"a", "b"}},
         {"unknown long action",
          [](ActionWriter& a) {

@@ -1,0 +1,230 @@
+#include "standin/player/core/paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace standin {
+namespace {
+
+std::uint32_t Premultiply(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    auto c = [&](int shift) { return ((((argb >> shift) & 0xFF) * a + 127) / 255) << shift; };
+    return a << 24 | c(16) | c(8) | c(0);
+}
+
+// Premultiplied source over an opaque destination, weighted by w (0..256): a convex blend of the
+// source's own colour and the destination, rounded to nearest.
+std::uint32_t Over(std::uint32_t dst, std::uint32_t src, std::uint32_t w) {
+    const std::uint32_t alpha = (src >> 24) * w; // 0..65280
+    const std::uint32_t keep = 65280 - alpha;
+    auto c = [&](int shift) {
+        const std::uint32_t s = ((src >> shift) & 0xFF) * w * 255;
+        const std::uint32_t d = ((dst >> shift) & 0xFF) * keep;
+        return std::min<std::uint32_t>(255, (s + d + 32640) / 65280) << shift;
+    };
+    return 0xFF000000u | c(16) | c(8) | c(0);
+}
+
+std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, double t) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const double x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
+        out |= static_cast<std::uint32_t>(std::lround(x + (y - x) * t)) << shift;
+    }
+    return out;
+}
+
+double Spread(double t, std::uint8_t spread) {
+    if (spread == 1) { // reflect
+        t = std::fmod(std::fabs(t), 2.0);
+        return t > 1 ? 2 - t : t;
+    }
+    if (spread == 2) return t - std::floor(t); // repeat
+    return std::clamp(t, 0.0, 1.0);
+}
+
+std::uint32_t Bilinear(const BitmapDef& b, double x, double y, bool repeat) {
+    x -= 0.5;
+    y -= 0.5;
+    const double fx = std::floor(x), fy = std::floor(y);
+    const double tx = x - fx, ty = y - fy;
+    auto at = [&](long px, long py) {
+        if (repeat) {
+            px = ((px % b.width) + b.width) % b.width;
+            py = ((py % b.height) + b.height) % b.height;
+        } else {
+            px = std::clamp<long>(px, 0, b.width - 1);
+            py = std::clamp<long>(py, 0, b.height - 1);
+        }
+        return b.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(b.width) +
+                        static_cast<std::size_t>(px)];
+    };
+    const long ix = static_cast<long>(fx), iy = static_cast<long>(fy);
+    const std::uint32_t top = Lerp(at(ix, iy), at(ix + 1, iy), tx);
+    const std::uint32_t bottom = Lerp(at(ix, iy + 1), at(ix + 1, iy + 1), tx);
+    return Lerp(top, bottom, ty);
+}
+
+// A colour transform applied to a premultiplied colour.
+std::uint32_t TransformPremultiplied(std::uint32_t p, const ColourTransform& t) {
+    const std::uint32_t a = p >> 24;
+    if (a == 0) {
+        if (t.addA <= 0) return 0;
+    }
+    std::uint32_t straight = a << 24;
+    if (a > 0)
+        for (int shift = 0; shift < 24; shift += 8)
+            straight |= std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) /
+                                                         std::max<std::uint32_t>(a, 1))
+                        << shift;
+    return Premultiply(t.Apply(straight));
+}
+
+} // namespace
+
+Paint Paint::Solid(std::uint32_t argb, const ColourTransform& colour) {
+    Paint p;
+    p.kind_ = Kind::Solid;
+    p.solid_ = colour.Apply(argb);
+    return p;
+}
+
+Paint::Paint(const FillStyle& fill, const Matrix& toPixels, const ColourTransform& colour,
+             const Movie& movie) {
+    colour_ = colour;
+    switch (fill.type) {
+    case FillStyle::Type::Solid:
+        kind_ = Kind::Solid;
+        solid_ = colour.Apply(fill.argb);
+        return;
+    case FillStyle::Type::Linear:
+    case FillStyle::Type::Radial:
+    case FillStyle::Type::Focal: {
+        kind_ = fill.type == FillStyle::Type::Linear   ? Kind::Linear
+                : fill.type == FillStyle::Type::Radial ? Kind::Radial
+                                                       : Kind::Focal;
+        spread_ = fill.spread;
+        focal_ = fill.focal;
+        inverse_ = fill.matrix.Then(toPixels).Inverse();
+        // The ramp: 256 steps between the stops, the colour transform applied to each stop.
+        std::vector<GradientStop> stops = fill.stops;
+        if (stops.empty()) stops.push_back({0, 0xFF000000u});
+        for (auto& s : stops) s.argb = colour.Apply(s.argb);
+        for (int i = 0; i < 256; ++i) {
+            std::uint32_t c = stops.front().argb;
+            if (i >= stops.back().ratio) {
+                c = stops.back().argb;
+            } else {
+                for (std::size_t k = 1; k < stops.size(); ++k) {
+                    if (i <= stops[k].ratio) {
+                        const int span = stops[k].ratio - stops[k - 1].ratio;
+                        const double t = span > 0 ? static_cast<double>(i - stops[k - 1].ratio) / span : 1.0;
+                        c = i < stops[k - 1].ratio ? stops[k - 1].argb
+                                                   : Lerp(stops[k - 1].argb, stops[k].argb, t);
+                        break;
+                    }
+                }
+            }
+            ramp_[static_cast<std::size_t>(i)] = Premultiply(c);
+        }
+        return;
+    }
+    case FillStyle::Type::Bitmap: {
+        const Character* def = movie.Find(fill.bitmap);
+        bitmap_ = def ? std::get_if<BitmapDef>(def) : nullptr;
+        if (!bitmap_ || bitmap_->width <= 0 || bitmap_->height <= 0) {
+            // A missing picture paints nothing.
+            kind_ = Kind::Solid;
+            solid_ = 0;
+            bitmap_ = nullptr;
+            return;
+        }
+        kind_ = Kind::Bitmap;
+        inverse_ = fill.matrix.Then(toPixels).Inverse();
+        repeat_ = fill.repeat;
+        smooth_ = fill.smooth;
+        transformBitmap_ = !colour.IsIdentity();
+        return;
+    }
+    }
+}
+
+std::uint32_t Paint::Sample(double x, double y) const {
+    double gx = 0, gy = 0;
+    inverse_.Apply(x, y, gx, gy);
+    switch (kind_) {
+    case Kind::Linear: {
+        const double t = Spread((gx + 16384) / 32768, spread_);
+        return ramp_[static_cast<std::size_t>(std::clamp(t * 255 + 0.5, 0.0, 255.0))];
+    }
+    case Kind::Radial: {
+        const double t = Spread(std::sqrt(gx * gx + gy * gy) / 16384, spread_);
+        return ramp_[static_cast<std::size_t>(std::clamp(t * 255 + 0.5, 0.0, 255.0))];
+    }
+    case Kind::Focal: {
+        // The ray from the focal point through the point meets the circle at distance 1.
+        const double fx = focal_, px = gx / 16384, py = gy / 16384;
+        const double dx = px - fx, dy = py;
+        const double a = dx * dx + dy * dy;
+        double t = 0;
+        if (a > 0) {
+            const double b = 2 * (fx * dx);
+            const double c = fx * fx - 1;
+            const double s = (-b + std::sqrt(std::max(0.0, b * b - 4 * a * c))) / (2 * a);
+            t = s > 0 ? 1 / s : 0;
+        }
+        t = Spread(t, spread_);
+        return ramp_[static_cast<std::size_t>(std::clamp(t * 255 + 0.5, 0.0, 255.0))];
+    }
+    case Kind::Bitmap: {
+        const BitmapDef& b = *bitmap_;
+        std::uint32_t p = 0;
+        if (smooth_) {
+            p = Bilinear(b, gx, gy, repeat_);
+        } else {
+            long px = static_cast<long>(std::floor(gx)), py = static_cast<long>(std::floor(gy));
+            if (repeat_) {
+                px = ((px % b.width) + b.width) % b.width;
+                py = ((py % b.height) + b.height) % b.height;
+            } else {
+                px = std::clamp<long>(px, 0, b.width - 1);
+                py = std::clamp<long>(py, 0, b.height - 1);
+            }
+            p = b.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(b.width) +
+                         static_cast<std::size_t>(px)];
+        }
+        return transformBitmap_ ? TransformPremultiplied(p, colour_) : p;
+    }
+    default:
+        return Premultiply(solid_);
+    }
+}
+
+void Paint::Row(std::uint32_t* row, int y, int x0, int x1, const float* coverage, const float* mask) const {
+    if (kind_ == Kind::Solid) {
+        const std::uint32_t src = Premultiply(solid_);
+        if ((src >> 24) == 0) return;
+        for (int x = x0; x < x1; ++x) {
+            float c = coverage[x - x0];
+            if (mask) c *= mask[x];
+            if (c <= 0.0f) continue;
+            const auto w = static_cast<std::uint32_t>(c * 256.0f + 0.5f);
+            row[x] =
+                (w >= 256 && (src >> 24) == 255) ? src : Over(row[x], src, std::min<std::uint32_t>(w, 256));
+        }
+        return;
+    }
+    const double cy = y + 0.5;
+    for (int x = x0; x < x1; ++x) {
+        float c = coverage[x - x0];
+        if (mask) c *= mask[x];
+        if (c <= 0.0f) continue;
+        const std::uint32_t src = Sample(x + 0.5, cy);
+        if ((src >> 24) == 0) continue;
+        const auto w = static_cast<std::uint32_t>(c * 256.0f + 0.5f);
+        row[x] = Over(row[x], src, std::min<std::uint32_t>(w, 256));
+    }
+}
+
+} // namespace standin
