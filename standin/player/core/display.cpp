@@ -219,11 +219,12 @@ bool DisplayObject::SetSpecial(Vm& vm, std::string_view property, const Value& v
         if (!ok) break;
         const auto b = vm.Bounds(this, this);
         const double size = b.xmin > b.xmax ? 0 : p == Prop::Width ? b.xmax - b.xmin : b.ymax - b.ymin;
-        if (size <= 0) break;
+        // Something with no size yet is squashed to nothing: what it shows later stays at 0.
+        const double scale = size > 0 ? n * 20 / size * 100 : 0;
         if (p == Prop::Width)
-            xscale = n * 20 / size * 100;
+            xscale = scale;
         else
-            yscale = n * 20 / size * 100;
+            yscale = scale;
         ApplyScaleRotation();
         break;
     }
@@ -281,12 +282,10 @@ bool MovieClip::GetSpecial(Vm& vm, std::string_view property, Value& out) {
         out = Value::Number(std::max(current, 1));
         return true;
     case Prop::TotalFrames:
-        out = Value::Number(timeline ? std::max(timeline->declaredFrames, 1) : 1);
-        if (timeline && static_cast<int>(timeline->frames.size()) < timeline->declaredFrames)
-            out = Value::Number(static_cast<double>(timeline->frames.size()));
+        out = Value::Number(timeline ? timeline->declaredFrames : 1);
         return true;
     case Prop::FramesLoaded:
-        out = Value::Number(FrameCount());
+        out = Value::Number(timeline ? std::min(timeline->declaredFrames, timeline->shownFrames) : 1);
         return true;
     case Prop::None:
         if (DisplayObject* child = ChildNamed(vm, property)) {

@@ -115,6 +115,8 @@ public:
 
     vt::swf::TwipsRect bounds;
     std::string text;     // plain text
+    std::string initialText; // what the definition holds: a variable bound later starts with it
+    bool startsVariable = false; // placing the field sets its variable when that is not there yet
     std::string variable; // the timeline variable it shows
     std::uint16_t font = 0;
     double height = 240;

@@ -186,11 +186,41 @@ private:
         return args;
     }
 
-    // Numbers for the arithmetic of version 4 movies: text that is not a number counts as 0.
+    // Numbers for the arithmetic of version 4 movies: text counts as the number it starts with, or
+    // 0 when it starts with none.
     double Number4(const Value& v) {
+        if (vm_.Version() >= 5) return vm_.ToNumber(v);
+        if (v.IsString()) return LeadingNumber(v.text);
         const double n = vm_.ToNumber(v);
-        if (vm_.Version() < 5 && std::isnan(n)) return 0;
-        return n;
+        return std::isnan(n) ? 0 : n;
+    }
+    static double LeadingNumber(const std::string& s) {
+        std::size_t i = 0;
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+        std::size_t j = i;
+        if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+        bool digits = false;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
+        if (j < s.size() && s[j] == '.') {
+            ++j;
+            while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
+        }
+        if (!digits) return 0;
+        if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+            std::size_t k = j + 1;
+            if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+            if (k < s.size() && s[k] >= '0' && s[k] <= '9') {
+                while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
+                j = k;
+            }
+        }
+        const double n = TextToNumber(s.substr(i, j - i), 5);
+        return std::isnan(n) ? 0 : n;
+    }
+    // Truth: version 4 movies test the number a value converts to.
+    bool Truth(const Value& v) {
+        if (vm_.Version() >= 5) return ToBoolean(v, vm_.Version());
+        return Number4(v) != 0;
     }
 
     Value& Register(std::size_t index) {
@@ -312,17 +342,17 @@ private:
             break;
         }
         case kAnd: {
-            const bool b = ToBoolean(Pop(), vm.Version());
-            PushBool(ToBoolean(Pop(), vm.Version()) && b);
+            const bool b = Truth(Pop());
+            PushBool(Truth(Pop()) && b);
             break;
         }
         case kOr: {
-            const bool b = ToBoolean(Pop(), vm.Version());
-            PushBool(ToBoolean(Pop(), vm.Version()) || b);
+            const bool b = Truth(Pop());
+            PushBool(Truth(Pop()) || b);
             break;
         }
         case kNot:
-            PushBool(!ToBoolean(Pop(), vm.Version()));
+            PushBool(!Truth(Pop()));
             break;
         case kStringEquals: {
             const std::string b = PopText();
@@ -790,17 +820,9 @@ private:
         }
         case kWaitForFrame:
         case kWaitForFrame2: {
-            vt::swf::BitReader in(payload);
-            double frame = 0;
-            if (code == kWaitForFrame) {
-                frame = in.U16();
-            } else {
-                frame = PopNumber() - 1;
-            }
-            const std::uint8_t skip = in.U8();
-            // Every frame is loaded once the movie is, but a frame past the end never will be.
-            const int frames = act_.target ? act_.target->FrameCount() : 0;
-            if (!(frame < frames)) next = SkipActions(next, end, skip);
+            // The whole movie is loaded before it plays, so every frame is there, even those past the
+            // end: the actions that wait for one never skip.
+            if (code == kWaitForFrame2) Pop();
             break;
         }
         case kGotoLabel: {
@@ -822,7 +844,7 @@ private:
                 vm.Report("branch cut short");
                 break;
             }
-            if (code == kIf && !ToBoolean(Pop(), vm.Version())) break;
+            if (code == kIf && !Truth(Pop())) break;
             const std::int64_t target = static_cast<std::int64_t>(next) + offset;
             if (target < 0) {
                 exit = {Exit::Kind::Jump, std::numeric_limits<std::size_t>::max()};
@@ -882,14 +904,6 @@ private:
             break;
         }
         return true;
-    }
-
-    std::size_t SkipActions(std::size_t pc, std::size_t end, int count) {
-        for (int i = 0; i < count && pc < end; ++i) {
-            const std::uint8_t c = code_[pc++];
-            if (c >= 0x80 && end - pc >= 2) pc += 2 + (code_[pc] | code_[pc + 1] << 8);
-        }
-        return std::min(pc, end);
     }
 
     void PushValues(std::span<const std::uint8_t> payload) {

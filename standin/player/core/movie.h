@@ -91,6 +91,7 @@ struct Frame {
 struct Timeline {
     std::vector<Frame> frames; // at least one
     int declaredFrames = 0;
+    int shownFrames = 0; // ShowFrame tags read
 };
 
 struct ShapeDef {
@@ -177,6 +178,7 @@ struct EditTextDef {
     double leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
     std::string variable;
     std::string text;
+    bool hasText = false;
 };
 
 // Premultiplied 0xAARRGGBB pixels, rows top-down.

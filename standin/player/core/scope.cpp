@@ -36,7 +36,11 @@ bool IsLevel(std::string_view name, int& level) {
 Activation Vm::TimelineActivation(MovieClip* clip) {
     Activation act;
     act.self = Value::Obj(clip);
-    act.scope = {global, clip};
+    // Movies before version 5 have no built-ins to see.
+    if (version_ >= 5)
+        act.scope = {global, clip};
+    else
+        act.scope = {clip};
     act.target = clip;
     act.base = clip;
     act.bytes = movie_->data;
@@ -89,13 +93,16 @@ Value Vm::CallScript(FunctionObject& f, const Value& self, std::span<const Value
     } restore{currentCallee, caller};
 
     if (f.isFunction2) {
-        act.registers.assign(static_cast<std::size_t>(std::max(f.registerCount, 1)), Value::Undefined());
+        // A function that asks for no registers works on the four the timeline has.
+        if (f.registerCount > 0) act.registers.assign(static_cast<std::size_t>(f.registerCount), Value::Undefined());
         std::size_t r = 1;
         auto preload = [&](const Value& v) {
             if (r < act.registers.size()) act.registers[r] = v;
             ++r;
         };
-        if (f.flags & kPreloadThis) preload(self);
+        // The player's own rules: a suppressed `this` is not preloaded but still resolves by name; a
+        // suppressed `arguments` or `super` is preloaded but does not resolve by name.
+        if ((f.flags & kPreloadThis) && !(f.flags & kSuppressThis)) preload(self);
         if (f.flags & kPreloadArguments) preload(Value::Obj(arguments));
         if (f.flags & kPreloadSuper) preload(Value::Obj(super));
         if (f.flags & kPreloadRoot) preload(Value::Obj(root_));
@@ -105,12 +112,13 @@ Value Vm::CallScript(FunctionObject& f, const Value& self, std::span<const Value
         if (!(f.flags & kSuppressArguments))
             locals->properties.FindOrAdd("arguments").value = Value::Obj(arguments);
         if (!(f.flags & kSuppressSuper)) locals->properties.FindOrAdd("super").value = Value::Obj(super);
-        if (f.flags & kSuppressThis) locals->properties.FindOrAdd("this").value = Value::Undefined();
         for (std::size_t i = 0; i < f.parameters.size(); ++i) {
             const Value v = i < args.size() ? args[i] : Value::Undefined();
             const auto& p = f.parameters[i];
             if (p.reg > 0 && static_cast<std::size_t>(p.reg) < act.registers.size())
                 act.registers[static_cast<std::size_t>(p.reg)] = v;
+            else if (p.reg > 0 && act.registers.empty() && p.reg < 4)
+                globalRegisters[p.reg] = v;
             else if (p.reg == 0)
                 locals->properties.FindOrAdd(p.name).value = v;
         }
@@ -225,7 +233,9 @@ Value Vm::GetVariable(Activation& act, const std::string& name) {
         }
     }
     if (name == "this" || (CaseInsensitive() && EqualsNoCase(name, "this"))) {
-        if (act.locals && act.locals->properties.Find("this")) return Value::Undefined();
+        // A parameter named `this` hides the object the function was called on.
+        if (act.locals)
+            if (const Property* p = act.locals->properties.Find("this")) return p->value;
         return act.self;
     }
     if (EqualsNoCase(name, "_global") && version_ >= 6) return Value::Obj(global);

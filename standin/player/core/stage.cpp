@@ -90,6 +90,8 @@ DisplayObject* Vm::MakeDisplayObject(std::uint16_t character, const Character* d
         auto* field = Make<TextField>(textFieldProto);
         field->bounds = edit->bounds;
         field->text = MovieText(edit->text);
+        field->initialText = field->text;
+        field->startsVariable = edit->hasText;
         field->variable = MovieText(edit->variable);
         field->font = edit->font;
         field->height = edit->height;
@@ -318,7 +320,8 @@ void Vm::ApplyPlace(MovieClip* clip, const PlaceOp& op, int frame) {
     const auto it = clip->children.find(depth);
     DisplayObject* existing = it == clip->children.end() ? nullptr : it->second;
     if (!existing) {
-        if (op.character) Instantiate(clip, op, frame); // a move of an empty depth changes nothing
+        // A move of an empty depth changes nothing, even when it names a character.
+        if (op.character && !op.move) Instantiate(clip, op, frame);
         return;
     }
     // A placement onto a depth that holds something leaves it there.
@@ -341,7 +344,7 @@ void Vm::ApplyPlace(MovieClip* clip, const PlaceOp& op, int frame) {
 void Vm::EnterFrame(MovieClip* clip, int frame, bool runScripts) {
     clip->current = frame;
     if (!clip->timeline || frame < 1 || frame > clip->FrameCount()) return;
-    if (clip == root_) RunInitActions(clip, frame);
+    RunInitActions(clip, frame);
     const Frame& f = clip->timeline->frames[static_cast<std::size_t>(frame - 1)];
     for (const auto& tag : f.tags) {
         if (clip->removed) return;
@@ -396,7 +399,7 @@ void Replay(const Timeline& timeline, int from, int to, std::map<int, DepthState
                     Merge(s.op, op);
                 }
                 s.op.move = true;
-            } else if (op.character) {
+            } else if (op.character && !op.move) {
                 const bool cleared = s.removed || s.cleared;
                 s = DepthState{};
                 s.cleared = cleared;

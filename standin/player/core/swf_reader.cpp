@@ -80,6 +80,7 @@ private:
                 break;
             }
             if (tag.code == TagCode::ShowFrame) {
+                ++timeline.shownFrames;
                 timeline.frames.push_back(std::move(frame));
                 frame = Frame{};
                 continue;
@@ -580,6 +581,7 @@ private:
         }
         e.variable = in.String();
         if (hasText) e.text = in.String();
+        e.hasText = hasText;
         if (in.overrun() && e.variable.empty() && e.text.empty()) {
             report_("DefineEditText cut short");
         }

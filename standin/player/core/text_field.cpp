@@ -25,10 +25,14 @@ void Vm::SetTextFieldVariable(TextField* field) {
     Activation act = TimelineActivation(OwnerOf(field));
     const Value v = GetVariable(act, field->variable);
     // A variable that is not there yet starts with the field's text; one that is sets the text.
-    if (v.IsUndefined())
-        SetVariable(act, field->variable, Value::String(field->text));
-    else
+    if (v.IsUndefined()) {
+        field->text = field->initialText;
+        if (field->startsVariable) SetVariable(act, field->variable, Value::String(field->text));
+    } else {
         field->text = ToText(v);
+    }
+    // Binding it again later always gives the variable the field's first text.
+    field->startsVariable = true;
     Changed();
 }
 
