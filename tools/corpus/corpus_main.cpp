@@ -1,4 +1,4 @@
-// vantrope-corpus [--corpus DIR] [--frames N] [--only TEXT] [--dump DIR] [--verbose]
+// vantrope-corpus [--corpus DIR] [--frames N] [--seconds S] [--only TEXT] [--dump DIR] [--verbose]
 // Plays the third-party movies and prints how many traces and renderings match; the last line is the
 // trace figure.
 #include "tools/corpus/corpus_runner.h"
@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
             options.corpus = value();
         } else if (arg == "--frames") {
             options.frames = std::atoi(value().c_str());
+        } else if (arg == "--seconds") {
+            options.seconds = std::atof(value().c_str());
         } else if (arg == "--only") {
             options.only = value();
         } else if (arg == "--dump") {
@@ -31,8 +33,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--verbose") {
             verbose = true;
         } else {
-            std::fprintf(stderr, "usage: vantrope-corpus [--corpus DIR] [--frames N] [--only TEXT] [--dump "
-                                 "DIR] [--verbose]\n");
+            std::fprintf(
+                stderr,
+                "usage: vantrope-corpus [--corpus DIR] [--frames N] [--seconds S] [--only TEXT] [--dump "
+                "DIR] [--verbose]\n");
             return 2;
         }
     }

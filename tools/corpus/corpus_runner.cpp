@@ -5,6 +5,7 @@
 #include "tools/screenshot/png_reader.h"
 #include "tools/screenshot/png_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,12 +56,14 @@ bool Near(std::uint32_t a, std::uint32_t b) {
 
 // Plays a movie as the authors' harness did: its first frame, then `frames` more, stopping early when
 // it quits.
-void Play(standin::Runtime& runtime, int frames) {
+void Play(standin::Runtime& runtime, int frames, double seconds) {
+    if (seconds > 0 && runtime.FrameRate() > 0)
+        frames = std::max(frames, static_cast<int>(std::ceil(seconds * runtime.FrameRate())));
     runtime.Tick();
     for (int i = 0; i < frames && !runtime.Quit(); ++i) runtime.Tick();
 }
 
-void ScorePicture(const fs::path& png, const std::vector<std::uint8_t>& movie, int frames,
+void ScorePicture(const fs::path& png, const std::vector<std::uint8_t>& movie, int frames, double seconds,
                   MovieResult& result, const fs::path& dumpDir) {
     std::string error;
     const auto expected = vt::png::ReadPng(ReadBytes(png), error);
@@ -69,7 +72,7 @@ void ScorePicture(const fs::path& png, const std::vector<std::uint8_t>& movie, i
     CorpusHost host;
     standin::Runtime runtime(host);
     if (!runtime.Load(movie)) return;
-    Play(runtime, frames);
+    Play(runtime, frames, seconds);
     const int w = expected->width, h = expected->height;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     standin::Surface surface{pixels.data(), w, h, w};
@@ -129,7 +132,7 @@ std::optional<CorpusResult> RunCorpus(const RunOptions& options) {
         if (wantsTrace) {
             CorpusHost host;
             standin::Runtime runtime(host);
-            if (runtime.Load(movie)) Play(runtime, options.frames);
+            if (runtime.Load(movie)) Play(runtime, options.frames, options.seconds);
             result.hasTrace = true;
             result.expected = TraceLines(expectedTrace);
             result.actual = TraceLines(host.trace);
@@ -141,7 +144,7 @@ std::optional<CorpusResult> RunCorpus(const RunOptions& options) {
             total.traceShareSum += result.traceShare;
         }
         if (fs::exists(pngPath)) {
-            ScorePicture(pngPath, movie, options.frames, result, options.dumpDir);
+            ScorePicture(pngPath, movie, options.frames, options.seconds, result, options.dumpDir);
             if (result.hasPicture) {
                 ++total.pictures;
                 total.picturesRight += result.pictureRight;

@@ -10,7 +10,10 @@ namespace vt::corpus {
 
 struct RunOptions {
     std::filesystem::path corpus;
-    int frames = 10;               // frames played after the first (the authors' harness advanced ten)
+    // What is played after the first frame: this much movie time, but at least this many frames
+    // (the authors' harness advanced ten frames, whatever the frame rate).
+    double seconds = 10;
+    int frames = 10;
     std::string only;              // play only movies whose name contains this
     std::filesystem::path dumpDir; // when set, the traces and pictures made go there
 };

@@ -94,7 +94,8 @@ Value Vm::CallScript(FunctionObject& f, const Value& self, std::span<const Value
 
     if (f.isFunction2) {
         // A function that asks for no registers works on the four the timeline has.
-        if (f.registerCount > 0) act.registers.assign(static_cast<std::size_t>(f.registerCount), Value::Undefined());
+        if (f.registerCount > 0)
+            act.registers.assign(static_cast<std::size_t>(f.registerCount), Value::Undefined());
         std::size_t r = 1;
         auto preload = [&](const Value& v) {
             if (r < act.registers.size()) act.registers[r] = v;
