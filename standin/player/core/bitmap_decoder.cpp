@@ -1,5 +1,6 @@
 #include "standin/player/core/bitmap_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -185,8 +186,10 @@ bool DecodeLossless(std::span<const std::uint8_t> body, int version, BitmapDef& 
         std::vector<std::uint32_t> palette(256, 0);
         for (std::size_t i = 0; i < colours; ++i) {
             const std::uint8_t* c = data.data() + i * entry;
-            palette[i] =
-                alpha ? Premultiply(c[3], c[0], c[1], c[2]) : 0xFF000000u | c[0] << 16 | c[1] << 8 | c[2];
+            // Entries with alpha are stored premultiplied, like the 32-bit pixels.
+            palette[i] = alpha ? static_cast<std::uint32_t>(c[3]) << 24 | std::min(c[0], c[3]) << 16 |
+                                     std::min(c[1], c[3]) << 8 | std::min(c[2], c[3])
+                               : 0xFF000000u | c[0] << 16 | c[1] << 8 | c[2];
         }
         const std::uint8_t* pixels = data.data() + colours * entry;
         for (std::size_t y = 0; y < h; ++y)

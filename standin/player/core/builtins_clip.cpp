@@ -106,6 +106,8 @@ void CloseFill(Drawing& d) {
 
 } // namespace
 
+void InstallButtonAndText(Vm& vm);
+
 void InstallMovieClipBuiltins(Vm& vm) {
     Object* mc = vm.movieClipProto;
     auto* ctor = vm.NewNative("MovieClip",
@@ -289,7 +291,9 @@ void InstallMovieClipBuiltins(Vm& vm) {
             return Value::Undefined();
         });
     }
-    // The drawing methods; coordinates in pixels.
+    InstallButtonAndText(vm);
+    // The drawing methods, from version 6; coordinates in pixels.
+    if (vm.Version() < 6) return;
     clipMethod("clear", [](Vm& machine, MovieClip* c, std::span<const Value>) {
         c->drawing.reset();
         machine.Changed();
@@ -329,19 +333,26 @@ void InstallMovieClipBuiltins(Vm& vm) {
         Drawing& d = DrawingOf(c);
         CloseFill(d);
         FillStyle fill;
-        fill.type =
-            machine.ToText(Arg(args, 0)) == "radial" ? FillStyle::Type::Radial : FillStyle::Type::Linear;
+        const std::string type = machine.ToText(Arg(args, 0));
+        if (type != "linear" && type != "radial") {
+            d.filling = false;
+            return Value::Undefined();
+        }
+        fill.type = type == "radial" ? FillStyle::Type::Radial : FillStyle::Type::Linear;
         const Value colours = Arg(args, 1), alphas = Arg(args, 2), ratios = Arg(args, 3),
                     matrix = Arg(args, 4);
+        // The lists may be any objects with a length and numbered members.
         auto element = [&](const Value& list, std::size_t i) {
-            if (!list.IsObject() || list.object->kind != ObjectKind::Array) return Value::Undefined();
-            const auto& e = static_cast<ArrayObject*>(list.object)->elements;
-            return i < e.size() ? e[i] : Value::Undefined();
+            if (!list.IsObject()) return Value::Undefined();
+            return machine.Get(list, std::to_string(i));
         };
-        const std::size_t n =
-            colours.IsObject() && colours.object->kind == ObjectKind::Array
-                ? std::min<std::size_t>(static_cast<ArrayObject*>(colours.object)->elements.size(), 15)
-                : 0;
+        auto length = [&](const Value& list) {
+            if (!list.IsObject()) return 0.0;
+            const double n = machine.ToNumber(machine.Get(list, "length"));
+            return std::isnan(n) || n < 0 ? 0.0 : n;
+        };
+        const auto n =
+            static_cast<std::size_t>(std::min({length(colours), length(alphas), length(ratios), 15.0}));
         for (std::size_t i = 0; i < n; ++i) {
             GradientStop stop;
             const Value parts[2] = {element(colours, i), element(alphas, i)};
@@ -363,11 +374,13 @@ void InstallMovieClipBuiltins(Vm& vm) {
                 fill.matrix.tx = x + w / 2;
                 fill.matrix.ty = y + h / 2;
             } else {
-                // a..i in pixels: the gradient square spans -819.2..819.2 pixels.
-                fill.matrix.a = num("a") * 20 / 1638.4 * 20 / 20;
-                fill.matrix.b = num("b") * 20 / 1638.4;
-                fill.matrix.c = num("d") * 20 / 1638.4;
-                fill.matrix.d = num("e") * 20 / 1638.4;
+                // a..i in pixels, applied to a gradient one unit wide: the gradient square
+                // (32768 units) shrinks to it, then to twips.
+                const double k = 20.0 / 32768;
+                fill.matrix.a = num("a") * k;
+                fill.matrix.b = num("b") * k;
+                fill.matrix.c = num("d") * k;
+                fill.matrix.d = num("e") * k;
                 fill.matrix.tx = num("g") * 20;
                 fill.matrix.ty = num("h") * 20;
             }
@@ -406,7 +419,9 @@ void InstallMovieClipBuiltins(Vm& vm) {
         machine.Changed();
         return Value::Undefined();
     });
+}
 
+void InstallButtonAndText(Vm& vm) {
     // Button
     Object* bp = vm.buttonProto;
     auto* buttonCtor =
