@@ -189,4 +189,93 @@ std::vector<std::uint8_t> ActionWriter::Finish(bool withEnd) const {
     return out;
 }
 
+ActionWriter& ActionWriter::StoreRegister(std::uint8_t index) {
+    return WithPayload(static_cast<std::uint8_t>(ActionCode::StoreRegister), {index});
+}
+
+ActionWriter& ActionWriter::SetTarget(const std::string& target) {
+    std::vector<std::uint8_t> payload;
+    AppendString(payload, target);
+    return WithPayload(static_cast<std::uint8_t>(ActionCode::SetTarget), payload);
+}
+
+ActionWriter& ActionWriter::GotoFrame2(bool play) {
+    return WithPayload(static_cast<std::uint8_t>(ActionCode::GotoFrame2),
+                       {static_cast<std::uint8_t>(play ? 1 : 0)});
+}
+
+namespace {
+
+std::vector<std::uint8_t> BodyBytes(const ActionWriter& body) {
+    const auto bytes = body.Finish(false);
+    if (bytes.size() > 0xFFFF) throw std::length_error("action block longer than 65535 bytes");
+    return bytes;
+}
+
+} // namespace
+
+ActionWriter& ActionWriter::DefineFunction(const std::string& name,
+                                           const std::vector<std::string>& parameters,
+                                           const ActionWriter& body) {
+    const auto code = BodyBytes(body);
+    std::vector<std::uint8_t> payload;
+    AppendString(payload, name);
+    AppendU16(payload, static_cast<std::uint16_t>(parameters.size()));
+    for (const auto& p : parameters) AppendString(payload, p);
+    AppendU16(payload, static_cast<std::uint16_t>(code.size()));
+    WithPayload(static_cast<std::uint8_t>(ActionCode::DefineFunction), payload);
+    return Bytes(code);
+}
+
+ActionWriter& ActionWriter::DefineFunction2(const std::string& name, std::uint8_t registers,
+                                            std::uint16_t flags, const std::vector<Parameter>& parameters,
+                                            const ActionWriter& body) {
+    const auto code = BodyBytes(body);
+    std::vector<std::uint8_t> payload;
+    AppendString(payload, name);
+    AppendU16(payload, static_cast<std::uint16_t>(parameters.size()));
+    payload.push_back(registers);
+    AppendU16(payload, flags);
+    for (const auto& p : parameters) {
+        payload.push_back(p.reg);
+        AppendString(payload, p.name);
+    }
+    AppendU16(payload, static_cast<std::uint16_t>(code.size()));
+    WithPayload(static_cast<std::uint8_t>(ActionCode::DefineFunction2), payload);
+    return Bytes(code);
+}
+
+ActionWriter& ActionWriter::With(const ActionWriter& body) {
+    const auto code = BodyBytes(body);
+    std::vector<std::uint8_t> payload;
+    AppendU16(payload, static_cast<std::uint16_t>(code.size()));
+    WithPayload(static_cast<std::uint8_t>(ActionCode::With), payload);
+    return Bytes(code);
+}
+
+ActionWriter& ActionWriter::Try(const ActionWriter& body, const std::string& catchName,
+                                const ActionWriter* handler, const ActionWriter* cleanup,
+                                std::optional<std::uint8_t> catchRegister) {
+    const auto tryCode = BodyBytes(body);
+    const auto catchCode = handler ? BodyBytes(*handler) : std::vector<std::uint8_t>{};
+    const auto finallyCode = cleanup ? BodyBytes(*cleanup) : std::vector<std::uint8_t>{};
+    std::vector<std::uint8_t> payload;
+    std::uint8_t flags = 0;
+    if (handler) flags |= 0x01;
+    if (cleanup) flags |= 0x02;
+    if (catchRegister) flags |= 0x04;
+    payload.push_back(flags);
+    AppendU16(payload, static_cast<std::uint16_t>(tryCode.size()));
+    AppendU16(payload, static_cast<std::uint16_t>(catchCode.size()));
+    AppendU16(payload, static_cast<std::uint16_t>(finallyCode.size()));
+    if (catchRegister)
+        payload.push_back(*catchRegister);
+    else
+        AppendString(payload, catchName);
+    WithPayload(static_cast<std::uint8_t>(ActionCode::Try), payload);
+    Bytes(tryCode);
+    Bytes(catchCode);
+    return Bytes(finallyCode);
+}
+
 } // namespace vt::swf

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,23 +15,88 @@ enum class ActionCode : std::uint8_t {
     PreviousFrame = 0x05,
     Play = 0x06,
     Stop = 0x07,
+    Add = 0x0A,
+    Subtract = 0x0B,
+    Multiply = 0x0C,
+    Divide = 0x0D,
+    Equals = 0x0E,
+    Less = 0x0F,
+    And = 0x10,
+    Or = 0x11,
     Not = 0x12,
+    StringEquals = 0x13,
+    StringLength = 0x14,
+    StringExtract = 0x15,
     Pop = 0x17,
+    ToInteger = 0x18,
     GetVariable = 0x1C,
     SetVariable = 0x1D,
+    SetTarget2 = 0x20,
     StringAdd = 0x21,
+    GetProperty = 0x22,
+    SetProperty = 0x23,
+    CloneSprite = 0x24,
+    RemoveSprite = 0x25,
     Trace = 0x26,
+    Throw = 0x2A,
+    CastOp = 0x2B,
+    ImplementsOp = 0x2C,
+    CharToAscii = 0x32,
+    AsciiToChar = 0x33,
+    GetTime = 0x34,
+    Delete = 0x3A,
+    Delete2 = 0x3B,
+    DefineLocal = 0x3C,
+    CallFunction = 0x3D,
+    Return = 0x3E,
+    Modulo = 0x3F,
+    NewObject = 0x40,
+    DefineLocal2 = 0x41,
+    InitArray = 0x42,
+    InitObject = 0x43,
+    TypeOf = 0x44,
+    TargetPath = 0x45,
+    Enumerate = 0x46,
     Add2 = 0x47,
     Less2 = 0x48,
     Equals2 = 0x49,
+    ToNumber = 0x4A,
+    ToString = 0x4B,
+    PushDuplicate = 0x4C,
+    StackSwap = 0x4D,
+    GetMember = 0x4E,
+    SetMember = 0x4F,
+    Increment = 0x50,
+    Decrement = 0x51,
+    CallMethod = 0x52,
+    NewMethod = 0x53,
+    InstanceOf = 0x54,
+    Enumerate2 = 0x55,
+    BitAnd = 0x60,
+    BitOr = 0x61,
+    BitXor = 0x62,
+    BitLShift = 0x63,
+    BitRShift = 0x64,
+    BitURShift = 0x65,
+    StrictEquals = 0x66,
+    Greater = 0x67,
+    Extends = 0x69,
     GotoFrame = 0x81,
     GetUrl = 0x83,
+    StoreRegister = 0x87,
     ConstantPool = 0x88,
+    SetTarget = 0x8B,
     GotoLabel = 0x8C,
+    DefineFunction2 = 0x8E,
+    Try = 0x8F,
+    With = 0x94,
     Push = 0x96,
     Jump = 0x99,
     GetUrl2 = 0x9A,
+    DefineFunction = 0x9B,
     If = 0x9D,
+    Call = 0x9E,
+    GotoFrame2 = 0x9F,
 };
 
 // GetURL2 flag bits.
@@ -73,6 +139,27 @@ public:
     ActionWriter& Add2() { return Simple(ActionCode::Add2); }
     ActionWriter& StringAdd() { return Simple(ActionCode::StringAdd); }
     ActionWriter& Trace() { return Simple(ActionCode::Trace); }
+    // Any action without a payload, by its code.
+    ActionWriter& Op(ActionCode code) { return Simple(code); }
+    ActionWriter& StoreRegister(std::uint8_t index);
+    ActionWriter& SetTarget(const std::string& target);
+    ActionWriter& GotoFrame2(bool play);
+    // DefineFunction: the body follows the action. DefineFunction2 names each parameter's register
+    // (0: a named local) and the preload and suppress flags.
+    ActionWriter& DefineFunction(const std::string& name, const std::vector<std::string>& parameters,
+                                 const ActionWriter& body);
+    struct Parameter {
+        std::uint8_t reg = 0;
+        std::string name;
+    };
+    ActionWriter& DefineFunction2(const std::string& name, std::uint8_t registers, std::uint16_t flags,
+                                  const std::vector<Parameter>& parameters, const ActionWriter& body);
+    // with (popped object) { body }
+    ActionWriter& With(const ActionWriter& body);
+    // try { body } catch (name) { handler } finally { cleanup }; an empty name with catchRegister
+    // set catches into that register. Blocks left empty are left out.
+    ActionWriter& Try(const ActionWriter& body, const std::string& catchName, const ActionWriter* handler,
+                      const ActionWriter* cleanup, std::optional<std::uint8_t> catchRegister = std::nullopt);
 
     // Conveniences built from the actions above.
     ActionWriter& FsCommand(const std::string& command, const std::string& args); // GetURL "FSCommand:..."

@@ -161,6 +161,7 @@ private:
     HRESULT CreateOwnWindow();
     static LRESULT CALLBACK OwnWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool HandleInput(UINT message, WPARAM wParam, LPARAM lParam);
+    void ForwardPointer(LPARAM lParam);
     void SetCapture(bool on);
     void ShowMenu(LPARAM clientPoint);
 

@@ -5,8 +5,8 @@
 #include "player/player_host.h"
 #include "player/player_renderer.h"
 #include "player/stage_colour_probe.h"
-#include "tests/win/hosting/hosting_fixture.h"
 #include "swf/movie_writer.h"
+#include "tests/win/hosting/hosting_fixture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -510,6 +510,8 @@ std::vector<std::uint8_t> BoundsMovie(const char* xMax) {
     MovieWriter movie(6, 640 * 20, 480 * 20, 12);
     movie.DoAction(swf::ActionWriter().Stop()).ShowFrame();
     swf::ActionWriter answer;
+    // b = {}; b.xMin = 10; ...
+    answer.PushString("b").PushNumber(0).Op(swf::ActionCode::InitObject).SetVariable();
     answer.PushString("b.xMin").PushNumber(10).SetVariable();
     answer.PushString("b.xMax").PushString(xMax).SetVariable();
     answer.PushString("b.yMin").PushNumber(5).SetVariable();
