@@ -1,7 +1,7 @@
 // Per-frame cost of the window-shape and layered-pixel passes, in frames per second and in
 // multiples of a plain memory pass over the same frame ("x_memcpy": 1 is as fast as copying it).
-#include "player/layered_pixels.h"
-#include "player/region_from_alpha.h"
+#include "player/render/layered_pixels.h"
+#include "player/render/region_from_alpha.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

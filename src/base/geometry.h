@@ -33,8 +33,8 @@ struct Rect {
 inline Rect UnionRect(const Rect& a, const Rect& b) {
     if (a.Empty()) return b;
     if (b.Empty()) return a;
-    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
-            a.bottom > b.bottom ? a.bottom : b.bottom};
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+            a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
 // The common part of two rectangles; (0, 0, 0, 0) when they do not overlap.
@@ -47,5 +47,11 @@ inline Rect IntersectRect(const Rect& a, const Rect& b) {
 inline Rect OffsetRect(const Rect& r, std::int32_t dx, std::int32_t dy) {
     return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
+
+// One display monitor as the system enumerates it: its rectangle and its work area.
+struct MonitorInfo {
+    Rect monitor;
+    Rect work;
+};
 
 } // namespace vt

@@ -7,7 +7,11 @@
 
 namespace vt {
 
-// The main window's fields that commands set and other parts of the engine read.
+class EngineSettings;
+
+// The main window's fields that commands set and other parts of the engine read. This is the one
+// copy of them for the whole run: the settings record gives the start values of those it also
+// carries (LoadCommandStateFromSettings) and is not written again, so every reader asks here.
 struct CommandState {
     // Movement modes.
     enum : std::int32_t { MoveNone, MoveRandom, MoveOnTop, MoveBouncing, MoveFollowMouse, MoveThrowing };
@@ -58,5 +62,10 @@ struct CommandState {
 
     CustomMenuItems CustomItems;
 };
+
+// The start values the settings record gives: the drag switch, the always-full-screen mode, the
+// movement mode and its values (a bouncing start also sets both bouncing steps), the at-bottom flag
+// and the full-screen mode.
+void LoadCommandStateFromSettings(const EngineSettings& settings, CommandState& state);
 
 } // namespace vt

@@ -1,5 +1,8 @@
 #include "commands/macro_folders_win.h"
 
+#include "win32/module_path.h"
+#include "win32/text.h"
+
 #include <memory>
 #include <objbase.h>
 #include <shlobj.h>
@@ -26,14 +29,7 @@ std::string SpecialFolder(int csidl) {
 } // namespace
 
 std::string Win32MacroFolders::ExecutablePath() {
-    std::vector<char> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return {};
-        if (length < buffer.size()) return std::string(buffer.data(), length);
-        if (buffer.size() >= 32768) return {};
-        buffer.resize(buffer.size() * 2);
-    }
+    return win32::WideToAnsi(win32::ModulePath());
 }
 
 std::string Win32MacroFolders::DocumentsFolder() {

@@ -1,6 +1,6 @@
 #include "commands/registry_roots_win.h"
 
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <algorithm>
 #include <string>
@@ -25,7 +25,7 @@ HKEY RootKey(RegRoot root) {
 
 class Win32RegValueKey : public RegValueKey {
 public:
-    explicit Win32RegValueKey(ui::UniqueHKey key) : key_(std::move(key)) {}
+    explicit Win32RegValueKey(win32::UniqueHKey key) : key_(std::move(key)) {}
 
     bool WriteText(std::string_view name, std::string_view text) override {
         const std::string data(text);
@@ -83,7 +83,7 @@ public:
     }
 
 private:
-    ui::UniqueHKey key_;
+    win32::UniqueHKey key_;
 };
 
 } // namespace
@@ -93,7 +93,7 @@ std::unique_ptr<RegValueKey> Win32RegistryRoots::OpenKey(RegRoot root, std::stri
     std::string path(keyPath);
     // A leading separator names the same key below the root.
     while (!path.empty() && path.front() == '\\') path.erase(path.begin());
-    ui::UniqueHKey key;
+    win32::UniqueHKey key;
     LONG result = access == Access::Read
                       ? RegOpenKeyExA(RootKey(root), path.c_str(), 0, KEY_READ, key.Put())
                       : RegCreateKeyExA(RootKey(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,

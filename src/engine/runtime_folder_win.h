@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/runtime_folder.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <map>
 #include <string>
@@ -19,10 +19,10 @@ public:
     bool DeleteFolder(const std::string& path) override;
 
     // Hands over the mutex claimed under that name; empty when none is held.
-    ui::UniqueHandle TakeMutex(const std::string& name);
+    win32::UniqueHandle TakeMutex(const std::string& name);
 
 private:
-    std::map<std::string, ui::UniqueHandle> mutexes_;
+    std::map<std::string, win32::UniqueHandle> mutexes_;
 };
 
 // The system's temporary folder with its trailing "\".

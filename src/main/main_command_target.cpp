@@ -1,7 +1,8 @@
 #include "main/main_command_target.h"
 
 #include "base/unique_bstr.h"
-#include "session/exe_appender_win.h"
+#include "win32/rect.h"
+#include "win32/text.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,11 +11,7 @@ namespace vt {
 namespace {
 
 std::wstring Wide(std::string_view text) {
-    return AnsiToWide(std::string(text));
-}
-
-Rect FromRect(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
+    return win32::AnsiToWide(std::string(text));
 }
 
 // A rectangle's extent as a window size: never negative, never beyond what SetWindowPos takes.
@@ -29,7 +26,7 @@ BOOL CALLBACK CollectVisibleWindow(HWND window, LPARAM data) noexcept {
     RECT r{};
     if (!::GetWindowRect(window, &r)) return TRUE;
     try {
-        reinterpret_cast<std::vector<Rect>*>(data)->push_back(FromRect(r));
+        reinterpret_cast<std::vector<Rect>*>(data)->push_back(win32::FromRECT(r));
     } catch (...) {
         ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
@@ -52,7 +49,7 @@ std::optional<std::string> MainCommandTarget::GetVariable(std::string_view name)
     if (FAILED(parts_.player->CallMethod(L"GetVariable", args, result.Put()))) return std::nullopt;
     if (!result.ChangeType(VT_BSTR)) return std::nullopt;
     const BSTR text = (*result).bstrVal;
-    return text ? WideToAnsi(std::wstring(text, ::SysStringLen(text))) : std::string();
+    return text ? win32::WideToAnsi(std::wstring(text, ::SysStringLen(text))) : std::string();
 }
 
 void MainCommandTarget::SetVariable(std::string_view name, std::string_view value) {
@@ -144,7 +141,7 @@ void MainCommandTarget::SetWindowZOrder(ZOrder order) {
 Rect MainCommandTarget::WindowBounds() {
     RECT r{};
     if (!::GetWindowRect(parts_.window, &r)) return {};
-    return FromRect(r);
+    return win32::FromRECT(r);
 }
 
 void MainCommandTarget::SetWindowBounds(const Rect& bounds) {
@@ -187,7 +184,7 @@ Rect MainCommandTarget::WorkAreaRect() {
     if (parts_.workAreaRect) return parts_.workAreaRect();
     RECT work{};
     if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return ScreenRect();
-    return FromRect(work);
+    return win32::FromRECT(work);
 }
 
 Point MainCommandTarget::CursorPos() {

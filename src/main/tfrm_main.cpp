@@ -13,11 +13,15 @@
 #include "engine/start_quality.h"
 #include "engine/wendrix_id_window.h"
 #include "main/main_window_style.h"
-#include "player/import_interception_state.h"
+#include "player/intercept/import_interception_state.h"
 #include "session/exe_appender_win.h"
 #include "session/extract_progress.h"
 #include "session/session_items_handler.h"
 #include "ui/message_loop.h"
+#include "win32/module_path.h"
+#include "win32/monitors.h"
+#include "win32/rect.h"
+#include "win32/text.h"
 #include "window/monitor_select.h"
 
 #include <span>
@@ -32,46 +36,20 @@ constexpr int kRuntimeFolderFailedCode = 4;
 // An engine file at least this large does not wait for its progress window to paint.
 constexpr std::int64_t kProgressWaitLimit = 20'000'000;
 
-RECT ToRect(const Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-Rect FromRect(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-std::string ModulePath() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length < buffer.size()) return WideToAnsi(buffer.substr(0, length));
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::string CurrentDirectory() {
     const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
     std::wstring buffer(length, L'\0');
     const DWORD written = ::GetCurrentDirectoryW(length, buffer.data());
-    return WideToAnsi(buffer.substr(0, written));
+    return win32::WideToAnsi(buffer.substr(0, written));
 }
 
 void ShowMessage(HWND owner, const std::string& text, const std::string& title) {
-    ::MessageBoxW(owner, AnsiToWide(text).c_str(), AnsiToWide(title).c_str(), MB_OK);
-}
-
-BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (::GetMonitorInfoW(monitor, &info)) {
-        reinterpret_cast<std::vector<MonitorInfo>*>(data)->push_back(
-            {FromRect(info.rcMonitor), FromRect(info.rcWork)});
-    }
-    return TRUE;
+    ::MessageBoxW(owner, win32::AnsiToWide(text).c_str(), win32::AnsiToWide(title).c_str(), MB_OK);
 }
 
 void MakeFolder(const std::string& path, bool withParents) {
     const bool made = withParents ? CreateFolderWithParents(path)
-                                  : (::CreateDirectoryW(AnsiToWide(path).c_str(), nullptr) ||
+                                  : (::CreateDirectoryW(win32::AnsiToWide(path).c_str(), nullptr) ||
                                      ::GetLastError() == ERROR_ALREADY_EXISTS);
     if (!made) throw std::runtime_error("Can't create dir " + path);
 }
@@ -90,12 +68,13 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::CreateForm() {
-    EngineFile = ModulePath();
+    EngineFile = win32::WideToAnsi(win32::ModulePath());
     const std::size_t slash = EngineFile.find_last_of('\\');
     EngineFolder = slash == std::string::npos ? std::string() : EngineFile.substr(0, slash);
-    preferencesKey_ = PreferencesKeyPath(EngineFile);
 
     if (!CreateParams()) return;
+    preferences_ = std::make_unique<PreferenceStore>(registry_, PreferencesKeyPath(EngineFile),
+                                                     PreferenceRulesFrom(settings_));
     const MainWindowStyle style = MainWindowStyleFor(settings_, Globals().LayeredAvailable);
     class_ = std::make_unique<ui::WindowClass>(
         kClassName,
@@ -103,6 +82,7 @@ void TfrmMain::CreateForm() {
     Create(*class_, L"", style.style | WS_CLIPCHILDREN, style.exStyle, {0, 0, 320, 240});
     windowTimer_ = std::make_unique<ui::Timer>(Handle(), kWindowTimerId);
     Timer1 = std::make_unique<ui::Timer>(Handle(), kTimer1Id);
+    CreateParts();
     try {
         FormCreate();
     } catch (const RuntimeFolderError& error) {
@@ -113,6 +93,35 @@ void TfrmMain::CreateForm() {
         ShowMessage(Handle(), error.what(), settings_.Title());
         StopSetUp(static_cast<int>(QuitCode::SessionUnreadable));
     }
+}
+
+// Each part gets the window and the few things of the main window it works on, never the main window
+// itself.
+void TfrmMain::CreateParts() {
+    HWND window = Handle();
+    password_ = std::make_unique<PasswordPrompt>(window, settings_);
+    installer_ = std::make_unique<InstallerFallback>(window, settings_, items_);
+    states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_);
+    skin_ = std::make_unique<WindowSkin>(window, settings_, items_);
+    caption_ = std::make_unique<CaptionButtons>(window, settings_, items_);
+    menu_ = std::make_unique<ContextMenu>(window, settings_, CommandState_, *preferences_, *states_,
+                                          PlayerControl_);
+    tray_ = std::make_unique<TrayAndSound>(window, settings_, *preferences_, items_,
+                                           [this] { UpdateSoundMute(); });
+    setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_,
+                                           [this](bool changesKept) { SetupDialogClosed(changesKept); });
+    programs_ = std::make_unique<ExternalPrograms>(window, settings_, items_, RuntimeDir);
+    plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir);
+    notifications_ = std::make_unique<MovieNotifications>(window, settings_, CommandState_, PlayerControl_);
+    movement_ = std::make_unique<MovementModes>(window, CommandState_, PlayerControl_);
+    hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
+
+    MessageChannel::Actions actions;
+    actions.toggleSound = [this] { tray_->ToggleSound(); };
+    actions.toggleAudio = [this] { tray_->ToggleAudio(); };
+    actions.minimize = [this] { states_->Minimize(); };
+    actions.setup = [this] { setup_->Open(); };
+    channel_ = std::make_unique<MessageChannel>(window, std::move(actions));
 }
 
 void TfrmMain::StopSetUp(int code) {
@@ -156,46 +165,48 @@ bool TfrmMain::CreateParams() {
     settings_ = EngineSettings::FromBytes(std::span<const std::uint8_t>(bytes).first(EngineSettings::kSize));
     if (settings_.TransparentWindow() == 0 || settings_.OpaquePlayer() == 1)
         Globals().LayeredAvailable = false;
+    LoadCommandStateFromSettings(settings_, CommandState_);
     return true;
 }
 
 void TfrmMain::FormCreate() {
-    // 1. Lists and slots start empty.
+    // Lists and slots start empty.
     SubclassApplicationWindow();
     items_.AudioFilePath.clear();
     items_.CursorFilePath.clear();
 
-    // 2. Single instance.
+    // Single instance.
     const std::string instanceName = settings_.InstanceName();
     if (settings_.SingleInstance() == 1) {
-        ui::UniqueHandle existing(::OpenMutexW(SYNCHRONIZE, FALSE, AnsiToWide(instanceName).c_str()));
+        win32::UniqueHandle existing(
+            ::OpenMutexW(SYNCHRONIZE, FALSE, win32::AnsiToWide(instanceName).c_str()));
         if (existing) {
             StopStart = true;
-            SignalRunningCopy(AnsiToWide(instanceName));
+            SignalRunningCopy(win32::AnsiToWide(instanceName));
             return;
         }
     }
 
-    // 3, 4. Monitor, position, configuration start, the instance mutex.
+    // Monitor, position, configuration start, the instance mutex.
     ChooseMonitor();
     ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CommandLineC = commandLine_.CommandLineC;
-    const std::wstring mutexName = AnsiToWide(instanceName);
+    const std::wstring mutexName = win32::AnsiToWide(instanceName);
     InstanceMutex.Reset(::CreateMutexW(nullptr, TRUE, mutexName.empty() ? nullptr : mutexName.c_str()));
 
-    // 5. Password.
-    if (settings_.PasswordRequired() && !RunPasswordPrompt()) {
+    // Password.
+    if (settings_.PasswordRequired() && !password_->AskPassword()) {
         StopStart = true;
         return;
     }
-    ResetJoystickSwitches();
+    notifications_->ResetJoystickSwitches();
 
-    // 6. Pointer, caption.
+    // Pointer, caption, the desktop the movement modes keep within.
     if (settings_.HideCursor() == 1) ::ShowCursor(FALSE);
-    SetCaption(AnsiToWide(settings_.Title()));
-    RecordDesktopBounds();
+    SetCaption(win32::AnsiToWide(settings_.Title()));
+    movement_->RecordDesktopBounds();
 
-    // 7. The movie header.
+    // The movie header.
     {
         const std::vector<std::uint8_t>& movie = items_.MovieStream.Bytes();
         const std::size_t skip = movie.size() > 8 ? 8 : movie.size();
@@ -204,18 +215,15 @@ void TfrmMain::FormCreate() {
         MovieFrameRate = vt::MovieFrameRate(MovieHeader_);
     }
 
-    // 8. Layered drawing functions of the system.
-    if (Globals().LayeredAvailable && !settings_.OpaquePlayer()) LookUpLayeredWindowFunctions();
-
-    // 9. The player and its version.
-    if (!CreatePlayer() && !RunPlayerInstallerFallback()) {
+    // The player and its version (the painter looks up the layered-window functions it needs itself).
+    if (!CreatePlayer() && !installer_->Run(PlayerControl_, MovieHeader_.Version)) {
         PlayerControl_.reset();
         AbortRun = true;
         ::PostQuitMessage(static_cast<int>(QuitCode::NoUsablePlayer));
         return;
     }
 
-    // 10. The player's system calls and drawing.
+    // The player's system calls and drawing.
     ConfigureInterception();
     InterceptPlayerImports();
     InterceptUrlmonImports();
@@ -223,10 +231,10 @@ void TfrmMain::FormCreate() {
     InstallDrawingInterception();
     if (settings_.StayOnTop()) MakeTopmost(Handle());
 
-    // 11 to 13. Where the movie runs, and the runtime folder.
+    // Where the movie runs, and the runtime folder.
     ChooseInitialDir();
 
-    // 14, 15. The player in the window, the window's colour.
+    // The player in the window, the window's colour.
     PlayerControl_->SetWMode(L"Transparent");
     HostPlayerInWindow();
     std::uint32_t rgb = MovieHeader_.BackgroundRGB;
@@ -240,24 +248,24 @@ void TfrmMain::FormCreate() {
         HookPlayerMessages();
     }
 
-    // 16, 17. The main extraction.
+    // The main extraction.
     if (!ExtractMainPass()) return;
     Interception().SetCustomCursorPath(items_.CursorFilePath);
 
-    // 18 to 20.
-    LoadSatelliteList();
+    // Satellites, preferences, plug-ins, the start-up entry, the sound and the hook library.
+    programs_->DeployWToolsPrograms();
     LoadPreferences();
     if (!CommandLineC) {
-        ParseCommandPrefixTable();
-        ::SetEnvironmentVariableW(AnsiToWide(std::string(kAppWindowVariable)).c_str(), nullptr);
-        LoadPlugIns();
+        plugins_->ReadPluginList();
+        ::SetEnvironmentVariableW(win32::AnsiToWide(std::string(kAppWindowVariable)).c_str(), nullptr);
+        plugins_->LoadPlugins();
     }
-    UpdateWindowsStartupEntry();
-    if (preferences_.AlwaysOnTop == 1) MakeTopmost(Handle());
-    if (preferences_.Mute == 1) RememberWaveOutVolume();
-    StartHookLibrary();
+    tray_->UpdateWindowsStartupEntry();
+    if (preferences_->Values().AlwaysOnTop == 1) MakeTopmost(Handle());
+    if (preferences_->Values().Mute == 1) tray_->RememberWaveOutVolume();
+    hookBridge_->StartHookBridge();
 
-    // 21. The movie.
+    // The movie.
     if (StopStart) return;
     if (CommandLineC) {
         ::SetWindowPos(Handle(), nullptr, -32000, -32000, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -265,22 +273,22 @@ void TfrmMain::FormCreate() {
         StartPlayer();
     }
 
-    // 22. Quality, transparency, loop and play.
+    // Quality, transparency, loop and play.
     const PlayerQualitySetting quality =
         StartQuality(settings_.Quality(0), settings_.Quality(1), Globals().LayeredAvailable);
     if (quality.Quality) PlayerControl_->SetQuality(*quality.Quality);
-    if (quality.Quality2) PlayerControl_->SetQuality2(AnsiToWide(*quality.Quality2));
+    if (quality.Quality2) PlayerControl_->SetQuality2(win32::AnsiToWide(*quality.Quality2));
     ApplyTransparency();
     if (settings_.LoopMovie()) PlayerControl_->SetLoop(true);
     if (settings_.PlayAtStart()) PlayerControl_->Play();
 
-    // 23, 24.
+    // The command before the show, the environment, docking, the plug-ins' step after the start-up.
     BeforeShowCommand = vt::BeforeShowCommand(settings_.StartCommands());
-    if (!BeforeShowCommand.empty()) RunBeforeShowCommand(BeforeShowCommand, Handle());
+    if (!BeforeShowCommand.empty()) plugins_->RunAddOn(Handle(), BeforeShowCommand);
     SetEngineEnvironment();
-    SetUpDocking();
+    states_->SetUpDocking();
     startupDone_ = true;
-    RunPlugInsAfterSetUp();
+    plugins_->AfterSetUp();
 }
 
 void TfrmMain::ChooseMonitor() {
@@ -288,27 +296,26 @@ void TfrmMain::ChooseMonitor() {
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     if (UsesWholeScreen(Globals().Os)) {
-        MonitorRect = ToRect(primary);
+        MonitorRect = win32::ToRECT(primary);
         WorkAreaRect = work;
         return;
     }
-    std::vector<MonitorInfo> monitors;
-    ::EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+    const std::vector<MonitorInfo> monitors = win32::ListMonitors();
     const StartupMonitorChoice choice = ChooseStartupMonitor(
         monitors, commandLine_.MonitorNumber,
         SettingsMonitorNumber(settings_.MonitorMode(), settings_.UseFirstMonitor(), settings_.MonitorIndex()),
-        primary, FromRect(work));
+        primary, win32::FromRECT(work));
     for (const std::string& message : choice.messages) ShowMessage(nullptr, message, settings_.Title());
     MonitorNumber = choice.MonitorNumber;
-    MonitorRect = ToRect(choice.screen);
-    WorkAreaRect = ToRect(choice.work);
+    MonitorRect = win32::ToRECT(choice.screen);
+    WorkAreaRect = win32::ToRECT(choice.work);
     if (settings_.MonitorMode() == 2) OpenMirrorWindows();
 }
 
 void TfrmMain::ChooseInitialDir() {
     bool hasExtraFiles = false;
     if (InitialDirNeedsScan(settings_.InitialDirMode())) {
-        ::SetCurrentDirectoryW(AnsiToWide(EngineFolder).c_str());
+        ::SetCurrentDirectoryW(win32::AnsiToWide(EngineFolder).c_str());
         items_.HasExtraFiles = false;
         RunExtractionPass({.mode = ExtractMode::ScanPass}, false);
         hasExtraFiles = items_.HasExtraFiles;
@@ -316,7 +323,7 @@ void TfrmMain::ChooseInitialDir() {
     const InitialDirSource source = vt::ChooseInitialDir(settings_.InitialDirMode(), hasExtraFiles);
     CreateRuntimeDir();
     if (source == InitialDirSource::RuntimeFolder) {
-        ::SetCurrentDirectoryW(AnsiToWide(RuntimeDir).c_str());
+        ::SetCurrentDirectoryW(win32::AnsiToWide(RuntimeDir).c_str());
         InitialDir = RuntimeDir.substr(0, RuntimeDir.size() - 1);
     } else {
         InitialDir = CurrentDirectory();
@@ -340,13 +347,13 @@ bool TfrmMain::ExtractMainPass() {
     std::int64_t engineSize = 0;
     {
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (::GetFileAttributesExW(AnsiToWide(EngineFile).c_str(), GetFileExInfoStandard, &data))
+        if (::GetFileAttributesExW(win32::AnsiToWide(EngineFile).c_str(), GetFileExInfoStandard, &data))
             engineSize = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     }
     const bool showProgress = settings_.ShowProgress() == 1;
-    progress_ =
-        std::make_unique<TfrmProgress>(AnsiToWide(settings_.Title()), AnsiToWide(settings_.ProgressText()),
-                                       POINT{MonitorRect.left, MonitorRect.top}, MonitorRect);
+    progress_ = std::make_unique<TfrmProgress>(win32::AnsiToWide(settings_.Title()),
+                                               win32::AnsiToWide(settings_.ProgressText()),
+                                               POINT{MonitorRect.left, MonitorRect.top}, MonitorRect);
     if (showProgress) {
         progress_->FormShow();
         if (engineSize < kProgressWaitLimit) ui::PumpMessagesFor(std::chrono::milliseconds(10 * 100));
@@ -375,7 +382,7 @@ void TfrmMain::StartPlayer() {
     ConnectCommandDispatcher();
     ShowSplashScreen();
     for (const auto& [name, value] : StartMovieVariables(commandLine_.params))
-        PlayerControl_->SetVariable(AnsiToWide(name), AnsiToWide(value));
+        PlayerControl_->SetVariable(win32::AnsiToWide(name), win32::AnsiToWide(value));
 
     // The movie is handed over once, read in place; its buffer goes with it.
     LoadMovieFromMemory(*PlayerControl_, items_.MovieStream.Bytes());
@@ -394,8 +401,8 @@ void TfrmMain::ShowSplashScreen() {
     const std::string text = settings_.SplashImage();
     if (text.empty()) return;
     const std::string path = RuntimeDir + SplashImageFileName(text);
-    PictureScreen screen{AnsiToWide(path), ScreenWaitSteps(settings_.SplashSeconds()),
-                         [this, &text](HWND window) { RunBeforeShowCommand(text, window); }, Handle()};
+    PictureScreen screen{win32::AnsiToWide(path), ScreenWaitSteps(settings_.SplashSeconds()),
+                         [this, &text](HWND window) { plugins_->RunAddOn(window, text); }, Handle()};
     // The movie stays silent while the splash screen shows.
     struct SplashMute {
         TfrmMain& form;
@@ -420,8 +427,8 @@ void TfrmMain::ShowCreditsScreen() {
     if (text.empty()) return;
     Hide();
     const std::string path = RuntimeDir + SplashImageFileName(text);
-    PictureScreen screen{AnsiToWide(path), ScreenWaitSteps(settings_.CreditsSeconds()),
-                         [this, &text](HWND window) { RunBeforeShowCommand(text, window); }, Handle()};
+    PictureScreen screen{win32::AnsiToWide(path), ScreenWaitSteps(settings_.CreditsSeconds()),
+                         [this, &text](HWND window) { plugins_->RunAddOn(window, text); }, Handle()};
     if (!ShowPictureScreen(screen))
         ShowMessage(Handle(), CreditsImageMissingMessage(path), std::string(kCreditsErrorTitle));
 }
@@ -435,16 +442,11 @@ void TfrmMain::SetEngineEnvironment() {
     inputs.movieFileName = items_.MovieFileName;
     inputs.runtimeDir = RuntimeDir;
     for (const auto& [name, value] : EngineEnvironmentVariables(inputs))
-        ::SetEnvironmentVariableW(AnsiToWide(name).c_str(), AnsiToWide(value).c_str());
+        ::SetEnvironmentVariableW(win32::AnsiToWide(name).c_str(), win32::AnsiToWide(value).c_str());
 }
 
 void TfrmMain::LoadPreferences() {
-    try {
-        Win32RegistryStore store;
-        LoadSettingsFromRegistry(store, preferencesKey_, PreferenceRulesFrom(settings_), preferences_);
-    } catch (const std::exception&) {
-        // A value of the wrong type: what was read stays, with the forced choices applied.
-    }
+    preferences_->Load();
     UpdateSoundMute();
 }
 
@@ -457,10 +459,9 @@ void TfrmMain::SaveWindowPlacement() {
     // No application-bar edge is taken yet: the window floats free.
     placement.edgeInUse = kEdgeNone;
     placement.wantedEdge = kEdgeNone;
-    placement.floating = FromRect(r);
+    placement.floating = win32::FromRECT(r);
     try {
-        Win32RegistryStore store;
-        SavePlacement(store, preferencesKey_, placement);
+        SavePlacement(registry_, preferences_->KeyPath(), placement);
     } catch (const std::exception&) {
         // A refused write loses the placement, not the close.
     }
@@ -471,9 +472,8 @@ void TfrmMain::RestoreWindowPlacement() {
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     try {
-        Win32RegistryStore store;
-        const LoadedPlacement loaded =
-            LoadPlacement(store, preferencesKey_, FromRect(r), DockSwitchesFrom(settings_));
+        const LoadedPlacement loaded = LoadPlacement(registry_, preferences_->KeyPath(), win32::FromRECT(r),
+                                                     DockSwitchesFrom(settings_));
         if (loaded.restored)
             SetBounds(loaded.bounds.left, loaded.bounds.top, loaded.bounds.width, loaded.bounds.height);
         if (loaded.startMaximized.value_or(false)) Show(SW_MAXIMIZE);
@@ -485,7 +485,7 @@ void TfrmMain::RestoreWindowPlacement() {
 void TfrmMain::FormShow() {
     if (AbortRun || StopStart || setUpStopped_ || shown_) return;
     shown_ = true;
-    if (settings_.HideTaskbarButton() == 1) HideTaskbarButton();
+    if (settings_.HideTaskbarButton() == 1) tray_->HideTaskbarButton();
     LoadPreferences();
     InstallCustomCursor();
     StoreInMemoryItems();
@@ -494,13 +494,13 @@ void TfrmMain::FormShow() {
         Timer1->Start(kTimer1Period);
         return;
     }
-    StopMedia();
-    if (preferences_.AudioMute != 1) StartBackgroundAudio();
-    ShowTrayAndDesktopIcons();
+    tray_->StopMedia();
+    if (preferences_->Values().AudioMute != 1) tray_->StartAudio();
+    tray_->ShowTrayAndDesktopIcons();
     SizeAndPlaceWindow();
     SizePlayerToWindow();
-    SetUpDocking();
-    MapJoystick();
+    states_->SetUpDocking();
+    notifications_->MapJoystick();
     Show(SW_SHOW);
     ::SetForegroundWindow(Handle());
     windowTimer_->Start(kWindowTimerPeriod);
@@ -508,13 +508,13 @@ void TfrmMain::FormShow() {
         settings_.SetFullScreenPending(0);
         ::PostMessageW(Handle(), WM_USER + 0x78, 1, 0);
     }
-    SendStartNotifications();
+    notifications_->SendStartNotifications();
 }
 
 void TfrmMain::InstallCustomCursor() {
     const std::string& path = items_.CursorFilePath;
     if (path.empty()) return;
-    const std::wstring wide = AnsiToWide(path);
+    const std::wstring wide = win32::AnsiToWide(path);
     if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return;
     customCursor_.Reset(
         static_cast<HCURSOR>(::LoadImageW(nullptr, wide.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE)));
@@ -552,7 +552,8 @@ void TfrmMain::SizeAndPlaceWindow() {
         }
     }
     if (size.width <= 0 || size.height <= 0) size = {550, 400};
-    ApplySkin();
+    skin_->ApplySkin();
+    caption_->Place();
     SetClientSize(size.width, size.height);
     CenterOn(WorkAreaRect);
     RestoreWindowPlacement();
@@ -562,7 +563,7 @@ void TfrmMain::FormClose() {
     if (closing_) return;
     closing_ = true;
     if (AbortRun || StopStart) return;
-    LeaveFullScreen();
+    states_->LeaveFullScreen();
     if (!setUpStopped_) SaveWindowPlacement();
     NotifyPlayerOfClose();
     if (!setUpStopped_) ShowCreditsScreen();
@@ -574,25 +575,26 @@ void TfrmMain::FormDestroy() {
     // Nothing the player calls may reach this window's state once it starts going.
     ReleaseInterception();
     InstanceMutex.Reset();
-    UnloadPlugIns();
-    if (AbortRun) return;
+    // Without a window (the first session pass failed) no part was made.
+    if (plugins_) plugins_->UnloadPlugins();
+    if (AbortRun || !states_) return;
 
-    ReleaseDirectDraw();
-    if (settings_.BlockTaskSwitch() == 1) RemoveTaskSwitchHook();
-    StopMedia();
+    states_->ReleaseDisplayMode();
+    if (settings_.BlockTaskSwitch() == 1) hookBridge_->RemoveTaskSwitchHook();
+    tray_->StopMedia();
     ClearMutedMark();
     FreePlayerBuffers();
-    RemoveTrayIcon();
+    tray_->RemoveTrayIcon();
     // The player lets go of what it has open before its files are deleted.
     ReleasePlayerHost();
     PlayerControl_.reset();
 
     RemoveExtractedFiles();
-    StopHookLibrary();
+    hookBridge_->StopHookBridge();
 
-    if (!EngineFolder.empty()) ::SetCurrentDirectoryW(AnsiToWide(EngineFolder).c_str());
+    if (!EngineFolder.empty()) ::SetCurrentDirectoryW(win32::AnsiToWide(EngineFolder).c_str());
     if (runtimeFolderMade_)
-        ::RemoveDirectoryW(AnsiToWide(RuntimeDir.substr(0, RuntimeDir.size() - 1)).c_str());
+        ::RemoveDirectoryW(win32::AnsiToWide(RuntimeDir.substr(0, RuntimeDir.size() - 1)).c_str());
     RuntimeMutex.Reset();
     items_.FrameSchemeStream.reset();
 }
@@ -600,12 +602,12 @@ void TfrmMain::FormDestroy() {
 void TfrmMain::RemoveExtractedFiles() {
     for (const std::string& path : items_.ExtractedFiles) {
         ui::ProcessPendingMessages();
-        ::DeleteFileW(AnsiToWide(path).c_str());
+        ::DeleteFileW(win32::AnsiToWide(path).c_str());
     }
-    RemoveWToolsFiles();
+    programs_->RemoveWToolsFiles();
     if (runtimeFolderMade_) {
         for (const std::string& folder : TagFolderRemovalOrder(RuntimeDir, items_.CreatedSubfolders))
-            ::RemoveDirectoryW(AnsiToWide(folder).c_str());
+            ::RemoveDirectoryW(win32::AnsiToWide(folder).c_str());
     }
     items_.ClearLists();
 }
@@ -618,6 +620,7 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {WM_WINDOWPOSCHANGING, &TfrmMain::OnWindowPosChanging},
     };
     if (HandleHostMessage(message, wParam, lParam, result)) return true;
+    if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
     if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
     return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            Form::HandleMessage(message, wParam, lParam, result);
@@ -636,12 +639,9 @@ LRESULT TfrmMain::OnDestroy(UINT, WPARAM, LPARAM) {
     return 0;
 }
 
-// A window kept at the bottom keeps its place in the stacking order while it is not on top: moves
-// and resizes never raise it.
 LRESULT TfrmMain::OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
-    if (position && settings_.AlwaysAtBottom() == 1 && preferences_.AlwaysOnTop != 1)
-        position->flags |= SWP_NOZORDER;
+    if (auto* position = reinterpret_cast<WINDOWPOS*>(lParam); position && states_)
+        states_->PositionChanging(*position);
     return DefaultProcedure(message, wParam, lParam);
 }
 
@@ -657,14 +657,18 @@ LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfrmMain::WindowTimerTimer() {
-    RunMovementStep();
+    movement_->MovementStep();
+    states_->WindowTimerTick();
 }
 
 // Configuration start: the setup dialog opens in place of the window, and closing it ends the engine.
 void TfrmMain::Timer1Timer() {
     Timer1->Stop();
-    OpenSetupDialog();
-    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    setup_->Open();
+}
+
+void TfrmMain::SetupDialogClosed(bool) {
+    if (CommandLineC) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
 } // namespace vt

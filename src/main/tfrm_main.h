@@ -1,28 +1,42 @@
 #pragma once
 
 #include "commands/ansi_code_page_win.h"
+#include "commands/channel/message_channel.h"
 #include "commands/command_state.h"
 #include "commands/macro_folders_win.h"
 #include "commands/memory_file_table.h"
+#include "commands/notify/movie_notifications.h"
 #include "commands/path_macros.h"
+#include "commands/plugins/plugin_host.h"
+#include "commands/programs/external_programs.h"
 #include "config/engine_settings.h"
-#include "config/preferences.h"
+#include "config/preference_store.h"
+#include "config/registry_store_win.h"
 #include "engine/command_line.h"
+#include "engine/password/password_prompt.h"
 #include "engine/progress_window.h"
 #include "main/main_commands.h"
+#include "player/hookbridge/hook_bridge.h"
+#include "player/host/player_host.h"
+#include "player/host/stage_colour_probe.h"
+#include "player/installer/installer_fallback.h"
+#include "player/movement/movement_modes.h"
 #include "swf/movie_header.h"
-#include "player/player_bounds_call.h"
 #include "player/player_control.h"
-#include "player/player_host.h"
-#include "player/player_menu.h"
-#include "player/player_renderer.h"
-#include "player/stage_colour_probe.h"
+#include "player/render/player_bounds_call.h"
+#include "player/render/player_renderer.h"
 #include "session/exe_appender.h"
 #include "session/session_items.h"
 #include "ui/form.h"
 #include "ui/picture.h"
 #include "ui/timer.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
+#include "window/caption/caption_buttons.h"
+#include "window/menu/context_menu.h"
+#include "window/setup/setup_dialog.h"
+#include "window/skin/window_skin.h"
+#include "window/states/window_states.h"
+#include "window/tray/tray_and_sound.h"
 
 #include <memory>
 #include <string>
@@ -31,7 +45,11 @@
 namespace vt {
 
 // The main window: it hosts the player and owns the settings, the session's items, the in-memory
-// files, the runtime folder and the timers for the whole run.
+// files, the runtime folder and the timers for the whole run. It keeps the order of the start-up
+// and the shutdown and hands the window's messages on; what each part of the engine does lives in
+// that part's own object (the window states, the skin, the menus, the tray, the plug-ins, ...),
+// which it creates once the window exists and which reach the window only through what they are
+// given.
 class TfrmMain : public ui::Form {
 public:
     static constexpr const wchar_t* kClassName = L"W_Vantrope main";
@@ -56,7 +74,6 @@ public:
     bool CommandLineC = false;
 
     const EngineSettings& Settings() const { return settings_; }
-    const UserPreferences& Preferences() const { return preferences_; }
 
 protected:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -65,6 +82,7 @@ protected:
 private:
     // Creation and the form's events.
     bool CreateParams();
+    void CreateParts();
     void FormCreate();
     void ChooseMonitor();
     bool CreatePlayer();
@@ -94,67 +112,22 @@ private:
     LRESULT OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam);
     void WindowTimerTimer();
     void Timer1Timer();
+    void SetupDialogClosed(bool changesKept);
 
-    // The steps of parts of the engine that are not built yet. Each is called where the start-up or
-    // shutdown order needs it and does nothing (or the least that keeps the run sound) until filled in.
-    void SubclassApplicationWindow();
-    bool RunPasswordPrompt();
-    void ResetJoystickSwitches();
-    void RecordDesktopBounds();
-    void LookUpLayeredWindowFunctions();
-    void OpenMirrorWindows();
-    bool RunPlayerInstallerFallback();
+    // The player's system calls are redirected to the engine's replacements, which read what the
+    // main window hands them (tfrm_main_intercept.cpp).
+    void ConfigureInterception();
+    void ReleaseInterception();
     void InterceptPlayerImports();
     void InterceptUrlmonImports();
     void InterceptShlwapiImports();
     void InstallDrawingInterception();
-    void HostPlayerInWindow();
-    void MatchBackgroundToDisplay();
-    void ProbeBackgroundColor();
-    void HookPlayerMessages();
-    void LoadSatelliteList();
-    void ParseCommandPrefixTable();
-    void LoadPlugIns();
-    void UpdateWindowsStartupEntry();
-    void RememberWaveOutVolume();
-    void StartHookLibrary();
-    void ConnectCommandDispatcher();
-    void RunBeforeShowCommand(const std::string& command, HWND window);
-    void HandOverToWindowlessDrawing();
-    void ApplyTransparency();
-    void SetUpDocking();
-    void RunPlugInsAfterSetUp();
-    void HideTaskbarButton();
-    void StartBackgroundAudio();
-    void ShowTrayAndDesktopIcons();
-    void ApplySkin();
-    void MapJoystick();
-    void SendStartNotifications();
-    void LeaveFullScreen();
-    void NotifyPlayerOfClose();
-    void OpenSetupDialog();
-    void UnloadPlugIns();
-    void ReleaseDirectDraw();
-    void RemoveTaskSwitchHook();
-    void StopMedia();
-    void ClearMutedMark();
-    void FreePlayerBuffers();
-    void RemoveTrayIcon();
-    void RemoveWToolsFiles();
-    void StopHookLibrary();
-    void RunMovementStep();
-    bool IsFullScreen() const;
-    // Tells the movie the player's new size in twips (the width and height notifications).
-    void NotifyMovieOfSize(Size twips);
-    void RunCustomItemAction(const std::string& caption);
-
-    // The state the replacements of the player's system calls read (tfrm_main_intercept.cpp).
-    void ConfigureInterception();
-    void ReleaseInterception();
     void UpdateSoundMute();
-    EngineMenuState EngineMenuStateNow() const;
-    void RunExtraLine(std::uint32_t id);
+    void ClearMutedMark();
     void RecordKey(UINT message, WPARAM key);
+
+    // The movie's command channel (tfrm_main_commands.cpp).
+    void ConnectCommandDispatcher();
 
     CommandLine commandLine_;
     EngineSettings settings_;
@@ -163,12 +136,13 @@ private:
     Win32MacroFolders macroFolders_;
     Win32AnsiCodePage codePage_;
     PathMacros pathMacros_{macroFolders_, codePage_};
-    UserPreferences preferences_;
-    // The commands' state, read by the parts they steer (tfrm_main_commands.cpp); the channel is
-    // declared before the player so that it outlives the player's events.
+    Win32RegistryStore registry_;
+    std::unique_ptr<PreferenceStore> preferences_;
+    // The commands' state, the one copy of what the movie's commands change (tfrm_main_commands.cpp);
+    // the channel is declared before the player so that it outlives the player's events.
     CommandState CommandState_;
     std::unique_ptr<MainCommands> Commands_;
-    std::unique_ptr<PlayerControl> PlayerControl_;
+    PlayerSlot PlayerControl_;
     // The player's container and its painter use the player, so they are declared after it and go
     // first (tfrm_main_host.cpp).
     std::unique_ptr<PlayerHost> host_;
@@ -177,8 +151,8 @@ private:
     std::vector<Rect> mirrorMonitors_;
     std::unique_ptr<TfrmProgress> progress_;
     std::unique_ptr<ui::WindowClass> class_;
-    ui::UniqueHandle InstanceMutex;
-    ui::UniqueHandle RuntimeMutex;
+    win32::UniqueHandle InstanceMutex;
+    win32::UniqueHandle RuntimeMutex;
     ui::UniqueCursor customCursor_;
     std::unique_ptr<ui::Timer> windowTimer_;
     std::unique_ptr<ui::Timer> Timer1;
@@ -194,7 +168,6 @@ private:
     std::string RuntimeMarkerName;
     std::string InitialDir;
     std::string BeforeShowCommand;
-    std::string preferencesKey_;
     bool playerVersion6_ = false;
     bool playerVersion8_ = false;
     bool setUpStopped_ = false;
@@ -208,13 +181,22 @@ private:
     // The player's side of the window (tfrm_main_host.cpp).
     bool HandleHostMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     LRESULT BaseProcedure(UINT message, WPARAM wParam, LPARAM lParam);
+    void SubclassApplicationWindow();
+    void OpenMirrorWindows();
+    void HostPlayerInWindow();
+    void MatchBackgroundToDisplay();
+    void ProbeBackgroundColor();
+    void HookPlayerMessages();
+    void HandOverToWindowlessDrawing();
+    void ApplyTransparency();
+    void NotifyPlayerOfClose();
+    void FreePlayerBuffers();
     bool OpaqueWay() const;
     Rect ContentArea() const;
     PlayerInputConditions InputConditions() const;
     RenderFrameState FrameState() const;
     BoundsFunctionCall BoundsFunction() const;
     std::optional<Rect> RunFullScreenBoundsFunction();
-    void StartClickDrag();
     void SizePlayerToWindow();
     void ReleasePlayerHost();
 
@@ -224,6 +206,23 @@ private:
     bool FramePainting = false;
     bool messagesHooked_ = false;
     bool inBaseProcedure_ = false;
+
+    // The parts of the engine around the window, created once the window exists (CreateParts) and
+    // declared last, so that they go before everything they were handed.
+    std::unique_ptr<PasswordPrompt> password_;
+    std::unique_ptr<InstallerFallback> installer_;
+    std::unique_ptr<WindowStates> states_;
+    std::unique_ptr<WindowSkin> skin_;
+    std::unique_ptr<CaptionButtons> caption_;
+    std::unique_ptr<ContextMenu> menu_;
+    std::unique_ptr<TrayAndSound> tray_;
+    std::unique_ptr<SetupDialog> setup_;
+    std::unique_ptr<MessageChannel> channel_;
+    std::unique_ptr<ExternalPrograms> programs_;
+    std::unique_ptr<PluginHost> plugins_;
+    std::unique_ptr<MovieNotifications> notifications_;
+    std::unique_ptr<MovementModes> movement_;
+    std::unique_ptr<HookBridge> hookBridge_;
 };
 
 } // namespace vt

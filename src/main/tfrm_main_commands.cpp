@@ -1,29 +1,30 @@
 // The main window's side of the movie's command channel.
 
 #include "main/tfrm_main.h"
-#include "player/import_interception_state.h"
+#include "win32/rect.h"
 
 namespace vt {
-namespace {
 
-Rect FromRect(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-} // namespace
-
-// The channel is given the window, the player, the preferences and the monitor rectangles; the
-// window states, the tray and the setup dialog reach it through hooks as they are written.
+// The channel is given the window, the player, the preferences and the monitor rectangles; what the
+// commands do to the parts of the engine goes to those parts.
 void TfrmMain::ConnectCommandDispatcher() {
     MainCommandTarget::Parts parts;
     parts.window = Handle();
     parts.player = PlayerControl_.get();
-    parts.preferences = &preferences_;
-    parts.screenRect = [this] { return FromRect(MonitorRect); };
-    parts.workAreaRect = [this] { return FromRect(WorkAreaRect); };
+    parts.preferences = &preferences_->Values();
+    parts.screenRect = [this] { return win32::FromRECT(MonitorRect); };
+    parts.workAreaRect = [this] { return win32::FromRECT(WorkAreaRect); };
     MainCommandTarget::Hooks hooks;
-    hooks.isFullScreen = [this] { return IsFullScreen(); };
-    hooks.openSetupDialog = [this] { OpenSetupDialog(); };
+    hooks.isFullScreen = [this] { return states_->IsFullScreen(); };
+    hooks.setFullScreen = [this](bool on) { states_->SetFullScreen(on); };
+    hooks.setStayOnTop = [this](bool on) { states_->SetStayOnTop(on); };
+    hooks.openSetupDialog = [this] { setup_->Open(); };
+    hooks.restoreApplication = [this] { tray_->RestoreApplication(); };
+    hooks.runPluginHooks = [this](std::string& text) { return plugins_->RunPluginHooks(text); };
+    hooks.tryDdeCommand = [this](std::string_view args) { return programs_->TryDdeCommand(args); };
+    hooks.runProgram = [this](std::string_view commandLine) { programs_->RunExecCommand(commandLine); };
+    hooks.showBalloon = [this](const BalloonRecord& balloon) { tray_->ShowBalloon(balloon); };
+    hooks.captionChanged = [this](std::string_view caption) { caption_->CaptionChanged(caption); };
     // Moves and size changes the movie asks for reach the painter, which carries moves out with the
     // next frame and makes its frame bitmap again at the new size.
     hooks.startMoveRequest = [this](Point target) {
@@ -36,15 +37,8 @@ void TfrmMain::ConnectCommandDispatcher() {
     hooks.rebuildCaptureBitmap = [this] {
         if (renderer_) renderer_->FreeFrameBitmap();
     };
-    Commands_ = std::make_unique<MainCommands>(CommandState_, settings_, memoryFiles_, std::move(parts),
-                                               std::move(hooks));
-    // The player asks for the screen's depth through its redirected calls, which keep their own copy
-    // of the full-screen mode.
-    Commands_->SetAfterCommand([this] {
-        Interception().SetFullScreenMode(CommandState_.FullScreenMode);
-        if (CommandState_.FullScreenDepth != 0)
-            Interception().SetFullScreenDepth(CommandState_.FullScreenDepth);
-    });
+    Commands_ =
+        std::make_unique<MainCommands>(CommandState_, memoryFiles_, std::move(parts), std::move(hooks));
     if (PlayerControl_) Commands_->Connect(*PlayerControl_);
 }
 

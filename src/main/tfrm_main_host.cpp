@@ -3,24 +3,14 @@
 
 #include "engine/engine_globals.h"
 #include "main/tfrm_main.h"
-#include "player/import_interception_state.h"
-#include "player/player_bounds_call.h"
-#include "session/exe_appender_win.h"
+#include "player/intercept/import_interception_state.h"
+#include "player/render/player_bounds_call.h"
+#include "win32/monitors.h"
+#include "win32/rect.h"
+#include "win32/text.h"
 
 namespace vt {
 namespace {
-
-Rect FromRect(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-BOOL CALLBACK CollectMonitorRect(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (::GetMonitorInfoW(monitor, &info))
-        reinterpret_cast<std::vector<Rect>*>(data)->push_back(FromRect(info.rcMonitor));
-    return TRUE;
-}
 
 // Clears a flag when the scope that set it ends, however it ends.
 struct FlagScope {
@@ -32,6 +22,13 @@ struct FlagScope {
 };
 
 } // namespace
+
+// The application window's menu filter while a frame is painted. The engine's framework has no
+// application window apart from the main window. Not built yet.
+void TfrmMain::SubclassApplicationWindow() {}
+
+// Not built yet: the close message to the player (the windowless player has no window of its own).
+void TfrmMain::NotifyPlayerOfClose() {}
 
 bool TfrmMain::CreatePlayer() {
     return vt::CreatePlayer(PlayerControl_, MovieHeader_.Version);
@@ -53,7 +50,7 @@ void TfrmMain::HostPlayerInWindow() {
 
     PlayerHost::Callbacks callbacks;
     callbacks.contentArea = [this] { return ContentArea(); };
-    callbacks.sizeNotification = [this](Size twips) { NotifyMovieOfSize(twips); };
+    callbacks.sizeNotification = [this](Size twips) { notifications_->NotifyMovieOfSize(twips); };
     callbacks.inputConditions = [this](std::optional<Point>) { return InputConditions(); };
     callbacks.keyChanged = [](unsigned key, bool down) {
         if (down)
@@ -61,8 +58,8 @@ void TfrmMain::HostPlayerInWindow() {
         else
             Interception().Keys().Release(key);
     };
-    callbacks.keyboardInteraction = [this] { return preferences_.KeyboardInteraction != 0; };
-    callbacks.leftButtonDown = [this] { StartClickDrag(); };
+    callbacks.keyboardInteraction = [this] { return preferences_->Values().KeyboardInteraction != 0; };
+    callbacks.leftButtonDown = [this] { states_->StartClickDrag(::GetCapture() != nullptr); };
     callbacks.baseProcedure = [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return BaseProcedure(message, wParam, lParam);
     };
@@ -149,46 +146,31 @@ void TfrmMain::ReleasePlayerHost() {
 
 // Every monitor but the window's own gets a mirror of the picture once the painter exists.
 void TfrmMain::OpenMirrorWindows() {
-    std::vector<Rect> monitors;
-    ::EnumDisplayMonitors(nullptr, nullptr, &CollectMonitorRect, reinterpret_cast<LPARAM>(&monitors));
     mirrorMonitors_.clear();
-    for (const Rect& monitor : monitors)
-        if (!(monitor == FromRect(MonitorRect))) mirrorMonitors_.push_back(monitor);
+    for (const MonitorInfo& monitor : win32::ListMonitors())
+        if (!(monitor.monitor == win32::FromRECT(MonitorRect))) mirrorMonitors_.push_back(monitor.monitor);
     if (renderer_) renderer_->OpenClones(mirrorMonitors_);
 }
 
-// The rectangle inside the border, in client coordinates; the whole client area while the window
-// has no skinned border.
+// The rectangle inside the border, in client coordinates.
 Rect TfrmMain::ContentArea() const {
-    RECT client{};
-    ::GetClientRect(Handle(), &client);
-    return FromRect(client);
+    return skin_->InnerRect();
 }
 
 PlayerInputConditions TfrmMain::InputConditions() const {
     PlayerInputConditions conditions;
     conditions.customCursor = static_cast<bool>(customCursor_);
-    conditions.mouseInteraction = preferences_.MouseInteraction != 0;
-    conditions.keyboardInteraction = preferences_.KeyboardInteraction != 0;
+    conditions.mouseInteraction = preferences_->Values().MouseInteraction != 0;
+    conditions.keyboardInteraction = preferences_->Values().KeyboardInteraction != 0;
     conditions.messageOption = settings_.MessageOption() != 0;
     // The engine has no controls of its own over the player yet.
     conditions.engineControlUnderPointer = false;
-    conditions.fullScreen = IsFullScreen();
+    conditions.fullScreen = states_->IsFullScreen();
     conditions.opaquePlayer = OpaqueWay();
     RECT window{};
     ::GetWindowRect(Handle(), &window);
     conditions.windowOffset = {window.left - MonitorRect.left, window.top - MonitorRect.top};
     return conditions;
-}
-
-// A left click on the player's own window moves the window when the movie allows dragging.
-void TfrmMain::StartClickDrag() {
-    if (!settings_.ClickToMove() || IsFullScreen() || ::IsZoomed(Handle())) return;
-    if (!settings_.DragWhileCaptured() && ::GetCapture() != nullptr) return;
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ::ReleaseCapture();
-    ::SendMessageW(Handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(cursor.x, cursor.y));
 }
 
 // A message the player left alone after it was rewritten goes through the window's own handling,
@@ -202,26 +184,27 @@ LRESULT TfrmMain::BaseProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
 
 RenderFrameState TfrmMain::FrameState() const {
     RenderFrameState state;
-    state.fullScreen = IsFullScreen();
-    state.monitor = FromRect(MonitorRect);
+    state.fullScreen = states_->IsFullScreen();
+    state.monitor = win32::FromRECT(MonitorRect);
     state.contentArea = ContentArea();
     state.playerBounds = host_ ? host_->Bounds() : Rect{};
     state.playerVersion8 = playerVersion8_;
     state.keyColor = KeyColor;
-    state.skinActive = false;
+    state.skinActive = skin_->Active();
     return state;
 }
 
 // The movie function the full-screen commands named, if any.
 BoundsFunctionCall TfrmMain::BoundsFunction() const {
-    return {AnsiToWide(CommandState_.BoundsFunctionTarget), AnsiToWide(CommandState_.BoundsFunctionName),
-            AnsiToWide(CommandState_.BoundsFunctionArgument)};
+    return {win32::AnsiToWide(CommandState_.BoundsFunctionTarget),
+            win32::AnsiToWide(CommandState_.BoundsFunctionName),
+            win32::AnsiToWide(CommandState_.BoundsFunctionArgument)};
 }
 
 std::optional<Rect> TfrmMain::RunFullScreenBoundsFunction() {
     if (!PlayerControl_ || !host_) return std::nullopt;
-    return RunBoundsFunction(*PlayerControl_, BoundsFunction(), FromRect(MonitorRect), host_->PlayerSize(),
-                             MovieHeader_);
+    return RunBoundsFunction(*PlayerControl_, BoundsFunction(), win32::FromRECT(MonitorRect),
+                             host_->PlayerSize(), MovieHeader_);
 }
 
 // The messages of the hosted player, before the window's own handling: the input it is given while

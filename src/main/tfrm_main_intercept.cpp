@@ -3,9 +3,9 @@
 // engine's menu items) and the keys the window has seen down.
 
 #include "main/tfrm_main.h"
-#include "player/drawing_interception.h"
-#include "player/import_interception.h"
-#include "player/player_menu.h"
+#include "player/intercept/drawing_interception.h"
+#include "player/intercept/import_interception.h"
+#include "player/intercept/player_menu.h"
 
 namespace vt {
 namespace {
@@ -15,10 +15,6 @@ bool& DrawingInterceptionInstalled() {
     static bool installed = false;
     return installed;
 }
-
-// The depth the player is told a custom full-screen mode has until a mode with a depth of its own
-// is chosen.
-constexpr std::int32_t kDefaultFullScreenDepth = 32;
 
 } // namespace
 
@@ -33,10 +29,9 @@ void TfrmMain::ConfigureInterception() {
     state.SetMainWindow(reinterpret_cast<std::uintptr_t>(Handle()));
     UpdateSoundMute();
     state.SetCustomCursorPath(items_.CursorFilePath);
-    state.SetMenuStateSource([this] { return EngineMenuStateNow(); });
-    state.SetExtraLineHandler([this](std::uint32_t id) { RunExtraLine(id); });
-    state.SetFullScreenMode(settings_.FullScreenMode());
-    state.SetFullScreenDepth(kDefaultFullScreenDepth);
+    state.SetMenuStateSource([this] { return menu_->PlayerMenuState(); });
+    state.SetExtraLineHandler([this](std::uint32_t id) { menu_->RunExtraLine(id); });
+    state.SetCommandState(&CommandState_);
 }
 
 // The replacements stay in the modules for the life of the process; from here on they find nothing
@@ -45,6 +40,7 @@ void TfrmMain::ReleaseInterception() {
     InterceptionState& state = Interception();
     state.SetMenuStateSource({});
     state.SetExtraLineHandler({});
+    state.SetCommandState(nullptr);
     state.SetMainWindow(0);
     state.SetSoundMuted(false);
     state.SetCustomCursorPath("");
@@ -73,32 +69,17 @@ void TfrmMain::InstallDrawingInterception() {
 
 // The movie is silent while the user's sound preference says so, and while the splash screen shows.
 void TfrmMain::UpdateSoundMute() {
-    Interception().SetSoundMuted(preferences_.Mute == 1 || splashShowing_);
+    Interception().SetSoundMuted(preferences_->Values().Mute == 1 || splashShowing_);
 }
 
 void TfrmMain::ClearMutedMark() {
     Interception().SetSoundMuted(false);
 }
 
-EngineMenuState TfrmMain::EngineMenuStateNow() const {
-    EngineMenuState state;
-    state.alwaysOnTop = preferences_.AlwaysOnTop;
-    state.mute = preferences_.Mute;
-    state.audioMute = preferences_.AudioMute;
-    state.windowsStartup = preferences_.WindowsStartup;
-    state.maximizedOrFullScreen = (Handle() && ::IsZoomed(Handle())) || IsFullScreen();
-    return state;
-}
-
-void TfrmMain::RunExtraLine(std::uint32_t id) {
-    if (const std::optional<std::string> caption = ExtraLineCaption(settings_.CustomMenuLines(), id))
-        RunCustomItemAction(*caption);
-}
-
 // The keys the player's key-state calls see as down: those the window was told of while keyboard
 // input reaches the movie.
 void TfrmMain::RecordKey(UINT message, WPARAM key) {
-    if (preferences_.KeyboardInteraction == 0) return;
+    if (preferences_->Values().KeyboardInteraction == 0) return;
     if (message == WM_KEYDOWN) Interception().Keys().Press(static_cast<unsigned>(key));
     if (message == WM_KEYUP) Interception().Keys().Release(static_cast<unsigned>(key));
 }

@@ -20,19 +20,16 @@ std::wstring TextArgument(const DISPPARAMS& params, UINT index) {
 
 } // namespace
 
-STDMETHODIMP FsCommandSink::QueryInterface(REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != kShockwaveFlashEventsIid) return E_NOINTERFACE;
-    *out = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
+ComPtr<FsCommandSink> FsCommandSink::Create(FsCommandHandler handler) {
+    return ComPtr<FsCommandSink>::Adopt(new FsCommandSink(std::move(handler)));
 }
 
-STDMETHODIMP_(ULONG) FsCommandSink::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
+std::span<const win32::ComInterface<FsCommandSink>> FsCommandSink::Interfaces() {
+    static const win32::ComInterface<FsCommandSink> kInterfaces[] = {
+        win32::ComEntry<FsCommandSink, IDispatch>(IID_IDispatch),
+        win32::ComEntry<FsCommandSink, IDispatch>(kShockwaveFlashEventsIid),
+    };
+    return kInterfaces;
 }
 
 STDMETHODIMP FsCommandSink::GetTypeInfoCount(UINT* count) {

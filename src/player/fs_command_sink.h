@@ -1,8 +1,11 @@
 #pragma once
 
-#include <atomic>
+#include "base/com_ptr.h"
+#include "win32/com_object.h"
+
 #include <functional>
 #include <ole2.h>
+#include <span>
 #include <string>
 #include <windows.h>
 
@@ -12,20 +15,14 @@ using FsCommandHandler = std::function<void(const std::wstring& command, const s
 
 // The event sink connected to the player's event connection point: FSCommand (two texts) goes to the
 // handler, every other event is ignored.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class FsCommandSink final : public IDispatch {
+class FsCommandSink final : public win32::ComObject<FsCommandSink, IDispatch> {
 public:
-    explicit FsCommandSink(FsCommandHandler handler) : handler_(std::move(handler)) {}
-    FsCommandSink(const FsCommandSink&) = delete;
-    FsCommandSink& operator=(const FsCommandSink&) = delete;
+    static ComPtr<FsCommandSink> Create(FsCommandHandler handler);
+    static std::span<const win32::ComInterface<FsCommandSink>> Interfaces();
 
     // After this the sink drops every event, even if the player still holds it.
     void Disable() { handler_ = nullptr; }
 
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override;
     STDMETHODIMP GetTypeInfoCount(UINT* count) override;
     STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
     STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
@@ -33,11 +30,10 @@ public:
                         EXCEPINFO* exception, UINT* argumentError) override;
 
 private:
-    ~FsCommandSink() = default;
+    explicit FsCommandSink(FsCommandHandler handler) : handler_(std::move(handler)) {}
+    ~FsCommandSink() override = default;
 
-    std::atomic<ULONG> references_{1};
     FsCommandHandler handler_;
 };
-#pragma GCC diagnostic pop
 
 } // namespace vt

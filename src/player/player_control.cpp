@@ -259,7 +259,7 @@ bool PlayerControl::ConnectFsCommand(FsCommandHandler handler) {
     if (!container) return false;
     ComPtr<IConnectionPoint> point;
     if (FAILED(container->FindConnectionPoint(kShockwaveFlashEventsIid, point.Put())) || !point) return false;
-    auto sink = ComPtr<FsCommandSink>::Adopt(new FsCommandSink(std::move(handler)));
+    auto sink = FsCommandSink::Create(std::move(handler));
     DWORD cookie = 0;
     if (FAILED(point->Advise(sink.Get(), &cookie))) {
         sink->Disable();

@@ -104,4 +104,9 @@ private:
     std::map<std::wstring, DISPID> ids_;
 };
 
+// The main window's one player as the parts around it reach it: empty until the player is created
+// and again once it is released. Parts hold a const reference to the main window's slot, never a copy
+// of the pointer, so none of them can reach a player that is gone.
+using PlayerSlot = std::unique_ptr<PlayerControl>;
+
 } // namespace vt

@@ -1,5 +1,9 @@
 #include "session/exe_appender_win.h"
 
+#include "win32/module_path.h"
+#include "win32/text.h"
+#include "win32/unique_handle.h"
+
 #include <algorithm>
 #include <vector>
 #include <windows.h>
@@ -8,12 +12,7 @@ namespace vt {
 
 namespace {
 
-struct HandleCloser {
-    void operator()(HANDLE h) const {
-        if (h && h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
-    }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
+using FileHandle = win32::UniqueHandle;
 
 FileHandle OpenForReading(const std::wstring& path, const std::string& shownPath) {
     HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -68,13 +67,13 @@ public:
 protected:
     HANDLE Handle() const {
         if (!handle_) throw StreamError("Stream is closed");
-        return handle_.get();
+        return handle_.Get();
     }
     void CloseHandleChecked() {
-        HANDLE h = handle_.release();
+        HANDLE h = handle_.Release();
         if (h && !::CloseHandle(h)) throw StreamError("Stream write error");
     }
-    void CloseQuietly() noexcept { handle_.reset(); }
+    void CloseQuietly() noexcept { handle_.Reset(); }
 
 private:
     FileHandle handle_;
@@ -117,45 +116,19 @@ private:
 
 } // namespace
 
-std::wstring AnsiToWide(const std::string& text) {
-    if (text.empty()) return {};
-    int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string WideToAnsi(const std::wstring& text) {
-    if (text.empty()) return {};
-    int length = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length,
-                          nullptr, nullptr);
-    return narrow;
-}
-
 SessionFiles::Source Win32SessionFiles::OpenOwnFile() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) throw StreamError("Cannot find the program's own file");
-        if (length < buffer.size()) {
-            std::wstring path(buffer.data(), length);
-            std::string shown = WideToAnsi(path);
-            return {std::make_unique<HandleStream>(OpenForReading(path, shown)), shown};
-        }
-        if (buffer.size() >= 32768) throw StreamError("Cannot find the program's own file");
-        buffer.resize(buffer.size() * 2);
-    }
+    const std::wstring path = win32::ModulePath();
+    if (path.empty()) throw StreamError("Cannot find the program's own file");
+    std::string shown = win32::WideToAnsi(path);
+    return {std::make_unique<HandleStream>(OpenForReading(path, shown)), shown};
 }
 
 SessionFiles::Source Win32SessionFiles::OpenFile(const std::string& path) {
-    return {std::make_unique<HandleStream>(OpenForReading(AnsiToWide(path), path)), path};
+    return {std::make_unique<HandleStream>(OpenForReading(win32::AnsiToWide(path), path)), path};
 }
 
 std::unique_ptr<ExtractTarget> Win32SessionFiles::CreateTarget(const std::string& path) {
-    std::wstring wide = AnsiToWide(path);
+    std::wstring wide = win32::AnsiToWide(path);
     HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) throw StreamError("Cannot create file " + path);

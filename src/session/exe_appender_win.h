@@ -17,8 +17,4 @@ public:
     std::unique_ptr<ExtractTarget> CreateTarget(const std::string& path) override;
 };
 
-// ANSI (system code page) text to UTF-16 and back, for Win32 calls on session paths.
-std::wstring AnsiToWide(const std::string& text);
-std::string WideToAnsi(const std::wstring& text);
-
 } // namespace vt

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <windows.h>
 
@@ -14,7 +14,7 @@ template <class T> struct GdiObjectTraits {
     static bool IsValid(Handle h) { return h != nullptr; }
     static void Close(Handle h) { ::DeleteObject(h); }
 };
-template <class T> using GdiObject = UniqueResource<GdiObjectTraits<T>>;
+template <class T> using GdiObject = win32::UniqueResource<GdiObjectTraits<T>>;
 
 using UniqueBitmap = GdiObject<HBITMAP>;
 using UniqueBrush = GdiObject<HBRUSH>;

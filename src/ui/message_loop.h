@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <windows.h>
 
@@ -43,6 +44,21 @@ inline bool PumpMessagesFor(std::chrono::milliseconds duration) {
         if (left.count() <= 0) return true;
         ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left.count()), QS_ALLINPUT,
                                       MWMO_INPUTAVAILABLE);
+    }
+}
+
+// Dispatches messages as they come until condition() holds or the timeout has passed; condition()'s
+// last answer. The condition is asked again after every batch of messages and at least every 10 ms.
+template <class Condition> bool PumpMessagesUntil(Condition&& condition, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition()) return true;
+        if (!ProcessPendingMessages()) return static_cast<bool>(condition());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return static_cast<bool>(condition());
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::min<long long>(left.count(), 10)),
+                                      QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/picture.h"
 
+#include "win32/dib_section.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -20,14 +22,7 @@ std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
 
 // A top-down 32-bit DIB section of that size; bits receives its pixel memory.
 UniqueBitmap CreateTopDownBitmap(int width, int height, void** bits) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+    return UniqueBitmap(win32::CreateDibSection(nullptr, width, height, 32, win32::DibRows::TopDown, bits));
 }
 
 UniqueBitmap LoadBmp(std::span<const std::uint8_t> bytes) {

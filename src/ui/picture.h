@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/gdi_object.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +16,7 @@ struct IconHandleTraits {
     static bool IsValid(Handle h) { return h != nullptr; }
     static void Close(Handle h) { ::DestroyIcon(h); }
 };
-using UniqueIcon = UniqueResource<IconHandleTraits>;
+using UniqueIcon = win32::UniqueResource<IconHandleTraits>;
 
 struct CursorHandleTraits {
     using Handle = HCURSOR;
@@ -24,7 +24,7 @@ struct CursorHandleTraits {
     static bool IsValid(Handle h) { return h != nullptr; }
     static void Close(Handle h) { ::DestroyCursor(h); }
 };
-using UniqueCursor = UniqueResource<CursorHandleTraits>;
+using UniqueCursor = win32::UniqueResource<CursorHandleTraits>;
 
 // Pictures are decoded from their file bytes, which are untrusted: every size and offset is checked
 // against the bytes present, and pictures beyond kMaxPicturePixels are refused. Each loader gives an

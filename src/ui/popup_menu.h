@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <string>
 #include <windows.h>
@@ -13,7 +13,7 @@ struct MenuHandleTraits {
     static bool IsValid(Handle h) { return h != nullptr; }
     static void Close(Handle h) { ::DestroyMenu(h); }
 };
-using UniqueMenu = UniqueResource<MenuHandleTraits>;
+using UniqueMenu = win32::UniqueResource<MenuHandleTraits>;
 
 // A pop-up menu built at run time. Items carry command ids; Track shows the menu and tells which one
 // was chosen.

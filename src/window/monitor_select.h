@@ -10,12 +10,6 @@
 
 namespace vt {
 
-// One display monitor as the system enumerates it.
-struct MonitorInfo {
-    Rect monitor;
-    Rect work;
-};
-
 struct MonitorSelection {
     int result = 0; // the number of monitors found; 1 for n = 0; 0 on failure
     Rect screen;    // set only when result is not 0

@@ -1,5 +1,8 @@
 #include "standin/player/dc_renderer.h"
 
+#include "ui/gdi_object.h"
+#include "win32/dib_section.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -25,28 +28,6 @@ public:
 private:
     HDC dc_;
     int saved_;
-};
-
-struct GdiObject {
-    HGDIOBJ object = nullptr;
-    ~GdiObject() {
-        if (object) DeleteObject(object);
-    }
-};
-
-struct MemoryDc {
-    HDC dc = nullptr;
-    ~MemoryDc() {
-        if (dc) DeleteDC(dc);
-    }
-};
-
-struct Selection {
-    HDC dc;
-    HGDIOBJ previous;
-    ~Selection() {
-        if (previous) SelectObject(dc, previous);
-    }
 };
 
 RECT Intersect(const RECT& a, const RECT& b) {
@@ -93,23 +74,18 @@ bool RenderThroughBitmap(const Runtime& runtime, HDC dc, const RECT& area, const
                          const RenderOptions& options) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    GdiObject bitmap{CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0)};
-    if (!bitmap.object || !bits) return false;
-    MemoryDc memory{CreateCompatibleDC(dc)};
-    if (!memory.dc) return false;
-    Selection selection{memory.dc, SelectObject(memory.dc, bitmap.object)};
-    BitBlt(memory.dc, 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
+    const vt::ui::UniqueBitmap bitmap(
+        vt::win32::CreateDibSection(dc, width, height, 32, vt::win32::DibRows::TopDown, &bits));
+    if (!bitmap) return false;
+    const vt::ui::MemoryDC memory(dc);
+    if (!memory) return false;
+    const vt::ui::SelectionRestorer selection(memory.Get(), bitmap.Get());
+    if (!selection) return false;
+    BitBlt(memory.Get(), 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
     GdiFlush();
     RenderBlock(runtime, static_cast<std::uint32_t*>(bits), width, area, bounds, options);
-    return BitBlt(dc, area.left, area.top, width, height, memory.dc, 0, 0, SRCCOPY) != 0;
+    return BitBlt(dc, area.left, area.top, width, height, memory.Get(), 0, 0, SRCCOPY) != 0;
 }
 
 } // namespace

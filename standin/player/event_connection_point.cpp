@@ -5,13 +5,11 @@
 
 namespace standin {
 
-STDMETHODIMP EventConnectionPoint::QueryInterface(REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IConnectionPoint) return E_NOINTERFACE;
-    *out = static_cast<IConnectionPoint*>(this);
-    AddRef();
-    return S_OK;
+std::span<const vt::win32::ComInterface<EventConnectionPoint>> EventConnectionPoint::Interfaces() {
+    static const vt::win32::ComInterface<EventConnectionPoint> kInterfaces[] = {
+        vt::win32::ComEntry<EventConnectionPoint, IConnectionPoint>(IID_IConnectionPoint),
+    };
+    return kInterfaces;
 }
 
 STDMETHODIMP EventConnectionPoint::GetConnectionInterface(IID* iid) {

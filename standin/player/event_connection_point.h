@@ -1,28 +1,26 @@
 #pragma once
 
 #include "base/com_ptr.h"
+#include "win32/com_object.h"
 
 #include <map>
 #include <ocidl.h>
 #include <olectl.h>
+#include <span>
 #include <vector>
 #include <windows.h>
 
 namespace standin {
 
-// COM interfaces have no virtual destructors; objects are deleted only through their own Release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 // The connection point for the event dispinterface. It lives inside its container and shares the
 // container's reference count.
-class EventConnectionPoint final : public IConnectionPoint {
+class EventConnectionPoint final : public vt::win32::ComInterfaces<EventConnectionPoint, IConnectionPoint> {
 public:
-    explicit EventConnectionPoint(IConnectionPointContainer& owner) : owner_(owner) {}
-    EventConnectionPoint(const EventConnectionPoint&) = delete;
-    EventConnectionPoint& operator=(const EventConnectionPoint&) = delete;
-    virtual ~EventConnectionPoint() = default;
+    static std::span<const vt::win32::ComInterface<EventConnectionPoint>> Interfaces();
 
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
+    explicit EventConnectionPoint(IConnectionPointContainer& owner) : owner_(owner) {}
+    ~EventConnectionPoint() override = default;
+
     STDMETHODIMP_(ULONG) AddRef() override { return owner_.AddRef(); }
     STDMETHODIMP_(ULONG) Release() override { return owner_.Release(); }
 
@@ -41,6 +39,5 @@ private:
     std::map<DWORD, vt::ComPtr<IDispatch>> sinks_;
     DWORD nextCookie_ = 1;
 };
-#pragma GCC diagnostic pop
 
 } // namespace standin

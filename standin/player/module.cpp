@@ -2,8 +2,10 @@
 #include "standin/player/module_state.h"
 #include "standin/player/player_guids.h"
 #include "standin/player/player_object.h"
+#include "win32/com_object.h"
 
 #include <atomic>
+#include <span>
 
 namespace standin {
 
@@ -13,17 +15,18 @@ HINSTANCE g_instance = nullptr;
 std::atomic<long> g_objects{0};
 std::atomic<long> g_locks{0};
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class PlayerFactory final : public IClassFactory {
+class PlayerFactory final : public vt::win32::ComInterfaces<PlayerFactory, IClassFactory> {
 public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-        *out = static_cast<IClassFactory*>(this);
-        return S_OK;
+    static std::span<const vt::win32::ComInterface<PlayerFactory>> Interfaces() {
+        static const vt::win32::ComInterface<PlayerFactory> kInterfaces[] = {
+            vt::win32::ComEntry<PlayerFactory, IClassFactory>(IID_IClassFactory),
+        };
+        return kInterfaces;
     }
+
+    PlayerFactory() = default;
+    ~PlayerFactory() override = default;
+
     // The factory is a static object: its references only keep the module loaded.
     STDMETHODIMP_(ULONG) AddRef() override {
         LockModule(true);
@@ -44,8 +47,6 @@ public:
         return S_OK;
     }
 };
-
-#pragma GCC diagnostic pop
 
 PlayerFactory g_factory;
 
@@ -84,9 +85,7 @@ extern "C" HRESULT WINAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* 
     if (!out) return E_POINTER;
     *out = nullptr;
     if (clsid != standin::kPlayerClsid) return CLASS_E_CLASSNOTAVAILABLE;
-    const HRESULT hr = standin::g_factory.QueryInterface(iid, out);
-    if (SUCCEEDED(hr)) standin::g_factory.AddRef();
-    return hr;
+    return standin::g_factory.QueryInterface(iid, out);
 }
 
 extern "C" HRESULT WINAPI DllCanUnloadNow() {

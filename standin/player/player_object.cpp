@@ -5,8 +5,8 @@
 #include "standin/player/module_state.h"
 #include "standin/player/player_guids.h"
 #include "standin/player/system_calls.h"
-#include "standin/player/text_convert.h"
 #include "standin/player/trace_log.h"
+#include "win32/text.h"
 
 #include <algorithm>
 #include <vector>
@@ -53,49 +53,35 @@ PlayerObject::~PlayerObject() {
     ObjectDestroyed();
 }
 
-STDMETHODIMP PlayerObject::QueryInterface(REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kPlayerIid)
-        *out = static_cast<IDispatch*>(this);
-    else if (iid == IID_IOleObject)
-        *out = static_cast<IOleObject*>(this);
-    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceObject || iid == IID_IOleInPlaceObjectWindowless)
-        *out = static_cast<IOleInPlaceObjectWindowless*>(this);
-    else if (iid == IID_IOleInPlaceActiveObject)
-        *out = static_cast<IOleInPlaceActiveObject*>(this);
-    else if (iid == IID_IViewObject || iid == IID_IViewObject2 || iid == IID_IViewObjectEx)
-        *out = static_cast<IViewObjectEx*>(this);
-    else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
-        *out = static_cast<IPersistStreamInit*>(this);
-    else if (iid == IID_IConnectionPointContainer)
-        *out = static_cast<IConnectionPointContainer*>(this);
-    else if (iid == IID_IProvideClassInfo || iid == IID_IProvideClassInfo2)
-        *out = static_cast<IProvideClassInfo2*>(this);
-    else if (iid == IID_IOleControl)
-        *out = static_cast<IOleControl*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) PlayerObject::AddRef() {
-    return ++references_;
-}
-
-STDMETHODIMP_(ULONG) PlayerObject::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
+std::span<const vt::win32::ComInterface<PlayerObject>> PlayerObject::Interfaces() {
+    using vt::win32::ComEntry;
+    static const vt::win32::ComInterface<PlayerObject> kInterfaces[] = {
+        ComEntry<PlayerObject, IDispatch>(IID_IDispatch),
+        ComEntry<PlayerObject, IDispatch>(kPlayerIid),
+        ComEntry<PlayerObject, IOleObject>(IID_IOleObject),
+        ComEntry<PlayerObject, IOleInPlaceObjectWindowless>(IID_IOleWindow),
+        ComEntry<PlayerObject, IOleInPlaceObjectWindowless>(IID_IOleInPlaceObject),
+        ComEntry<PlayerObject, IOleInPlaceObjectWindowless>(IID_IOleInPlaceObjectWindowless),
+        ComEntry<PlayerObject, IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject),
+        ComEntry<PlayerObject, IViewObjectEx>(IID_IViewObject),
+        ComEntry<PlayerObject, IViewObjectEx>(IID_IViewObject2),
+        ComEntry<PlayerObject, IViewObjectEx>(IID_IViewObjectEx),
+        ComEntry<PlayerObject, IPersistStreamInit>(IID_IPersist),
+        ComEntry<PlayerObject, IPersistStreamInit>(IID_IPersistStreamInit),
+        ComEntry<PlayerObject, IConnectionPointContainer>(IID_IConnectionPointContainer),
+        ComEntry<PlayerObject, IProvideClassInfo2>(IID_IProvideClassInfo),
+        ComEntry<PlayerObject, IProvideClassInfo2>(IID_IProvideClassInfo2),
+        ComEntry<PlayerObject, IOleControl>(IID_IOleControl),
+    };
+    return kInterfaces;
 }
 
 // Movie events.
 
 void PlayerObject::FsCommand(const std::string& command, const std::string& args) {
     TraceLine({"fscommand", command, args});
-    const vt::UniqueBstr commandText(WideFromUtf8(command));
-    const vt::UniqueBstr argsText(WideFromUtf8(args));
+    const vt::UniqueBstr commandText(vt::win32::Utf8ToWide(command));
+    const vt::UniqueBstr argsText(vt::win32::Utf8ToWide(args));
     for (const auto& sink : events_.Sinks()) {
         VARIANTARG values[2];
         VariantInit(&values[0]);

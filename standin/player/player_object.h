@@ -5,14 +5,15 @@
 #include "standin/player/core/runtime.h"
 #include "standin/player/event_connection_point.h"
 #include "standin/player/frame_timer.h"
+#include "win32/com_object.h"
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <ocidl.h>
 #include <olectl.h>
 #include <optional>
+#include <span>
 #include <string>
 #include <windows.h>
 
@@ -21,32 +22,17 @@ namespace standin {
 class DispatchArguments;
 struct DispatchMember;
 
-// COM interfaces have no virtual destructors; objects are deleted only through their own Release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 // The player control: one COM object with the interfaces a windowless ActiveX control offers. The
 // movie itself is the portable Runtime; this class only connects it to COM, the container and GDI.
-class PlayerObject final : public IDispatch,
-                           public IOleObject,
-                           public IOleInPlaceObjectWindowless,
-                           public IOleInPlaceActiveObject,
-                           public IViewObjectEx,
-                           public IPersistStreamInit,
-                           public IConnectionPointContainer,
-                           public IProvideClassInfo2,
-                           public IOleControl,
-                           private RuntimeHost {
+class PlayerObject final
+    : public vt::win32::ComObject<PlayerObject, IDispatch, IOleObject, IOleInPlaceObjectWindowless,
+                                  IOleInPlaceActiveObject, IViewObjectEx, IPersistStreamInit,
+                                  IConnectionPointContainer, IProvideClassInfo2, IOleControl>,
+      private RuntimeHost {
 public:
     // Creates an object and asks it for iid; the caller's reference is the only one.
     static HRESULT Create(REFIID iid, void** out);
-
-    PlayerObject(const PlayerObject&) = delete;
-    PlayerObject& operator=(const PlayerObject&) = delete;
-
-    // IUnknown
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
+    static std::span<const vt::win32::ComInterface<PlayerObject>> Interfaces();
 
     // IDispatch
     STDMETHODIMP GetTypeInfoCount(UINT* count) override;
@@ -140,7 +126,7 @@ public:
 
 private:
     PlayerObject();
-    ~PlayerObject();
+    ~PlayerObject() override;
 
     // RuntimeHost
     void FsCommand(const std::string& command, const std::string& args) override;
@@ -170,7 +156,6 @@ private:
     void LoadMovie(std::vector<std::uint8_t> swf);
     const PlayerTypeInfo& TypeInfo();
 
-    std::atomic<ULONG> references_{1};
     std::optional<PlayerTypeInfo> typeInfo_;
     EventConnectionPoint events_{*this};
     std::unique_ptr<Runtime> runtime_;
@@ -207,6 +192,5 @@ private:
     RECT position_ = {};
     SIZEL extent_ = {};
 };
-#pragma GCC diagnostic pop
 
 } // namespace standin

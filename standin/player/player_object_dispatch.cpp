@@ -5,8 +5,8 @@
 #include "standin/player/module_state.h"
 #include "standin/player/player_object.h"
 #include "standin/player/player_settings.h"
-#include "standin/player/text_convert.h"
 #include "standin/player/trace_log.h"
+#include "win32/text.h"
 
 #include <algorithm>
 
@@ -158,7 +158,7 @@ HRESULT PlayerObject::GetProperty(DISPID id, VARIANT* result) {
 
 HRESULT PlayerObject::PutProperty(DISPID id, DispatchArguments& args) {
     const DispatchMember* member = FindMember(id);
-    const std::string name = Utf8FromWide(member ? member->name : L"");
+    const std::string name = vt::win32::WideToUtf8(member ? member->name : L"");
     std::wstring text;
     long number = 0;
     bool flag = false;
@@ -173,7 +173,7 @@ HRESULT PlayerObject::PutProperty(DISPID id, DispatchArguments& args) {
         if (!args.Text(0, text)) return DISP_E_TYPEMISMATCH;
         quality2_ = text;
         quality_ = SameText(text, L"Low") ? 0 : 1;
-        TraceLine({"put", name, Utf8FromWide(text)});
+        TraceLine({"put", name, vt::win32::WideToUtf8(text)});
         break;
     case kIdLoop:
         if (!args.Boolean(0, flag)) return DISP_E_TYPEMISMATCH;
@@ -194,7 +194,7 @@ HRESULT PlayerObject::PutProperty(DISPID id, DispatchArguments& args) {
     case kIdWMode:
         if (!args.Text(0, text)) return DISP_E_TYPEMISMATCH;
         wmode_ = text;
-        TraceLine({"put", name, Utf8FromWide(text)});
+        TraceLine({"put", name, vt::win32::WideToUtf8(text)});
         Invalidate();
         break;
     case kIdBackgroundColor:
@@ -209,7 +209,7 @@ HRESULT PlayerObject::PutProperty(DISPID id, DispatchArguments& args) {
     case kIdScale:
         if (!args.Text(0, text)) return DISP_E_TYPEMISMATCH;
         scale_ = text;
-        TraceLine({"put", name, Utf8FromWide(text)});
+        TraceLine({"put", name, vt::win32::WideToUtf8(text)});
         Invalidate();
         break;
     case kIdScaleMode:
@@ -251,7 +251,7 @@ void PlayerObject::Zoom(int percent) {
 }
 
 HRESULT PlayerObject::CallMethod(const DispatchMember& member, DispatchArguments& args, VARIANT* result) {
-    const std::string name = Utf8FromWide(member.name);
+    const std::string name = vt::win32::WideToUtf8(member.name);
     std::wstring first, second;
     long numbers[4] = {};
     switch (member.id) {
@@ -296,7 +296,7 @@ HRESULT PlayerObject::CallMethod(const DispatchMember& member, DispatchArguments
         return S_OK;
     case kIdSetVariable: {
         if (!args.Text(0, first) || !args.Text(1, second)) return DISP_E_TYPEMISMATCH;
-        const std::string variable = Utf8FromWide(first), value = Utf8FromWide(second);
+        const std::string variable = vt::win32::WideToUtf8(first), value = vt::win32::WideToUtf8(second);
         TraceLine({"setvar", variable, value});
         if (runtime_)
             runtime_->SetVariable(variable, value);
@@ -306,7 +306,7 @@ HRESULT PlayerObject::CallMethod(const DispatchMember& member, DispatchArguments
     }
     case kIdGetVariable: {
         if (!args.Text(0, first)) return DISP_E_TYPEMISMATCH;
-        const std::string variable = Utf8FromWide(first);
+        const std::string variable = vt::win32::WideToUtf8(first);
         std::string value;
         if (runtime_) {
             value = runtime_->GetVariable(variable);
@@ -315,11 +315,11 @@ HRESULT PlayerObject::CallMethod(const DispatchMember& member, DispatchArguments
                 if (pendingName == variable) value = pendingValue;
         }
         TraceLine({"getvar", variable, value});
-        return SetText(result, WideFromUtf8(value));
+        return SetText(result, vt::win32::Utf8ToWide(value));
     }
     case kIdTCallLabel: {
         if (!args.Text(0, first) || !args.Text(1, second)) return DISP_E_TYPEMISMATCH;
-        const std::string target = Utf8FromWide(first), label = Utf8FromWide(second);
+        const std::string target = vt::win32::WideToUtf8(first), label = vt::win32::WideToUtf8(second);
         TraceLine({"call", name, target, label});
         if (runtime_) runtime_->CallLabel(target, label);
         return S_OK;

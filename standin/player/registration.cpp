@@ -1,6 +1,8 @@
 // Self-registration of the control's class and its ProgID.
 #include "standin/player/module_state.h"
 #include "standin/player/player_guids.h"
+#include "win32/module_path.h"
+#include "win32/unique_handle.h"
 
 #include <olectl.h>
 #include <string>
@@ -9,42 +11,14 @@ namespace standin {
 
 namespace {
 
-class UniqueKey {
-public:
-    UniqueKey() = default;
-    UniqueKey(const UniqueKey&) = delete;
-    UniqueKey& operator=(const UniqueKey&) = delete;
-    ~UniqueKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    HKEY* Put() { return &key_; }
-    HKEY Get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
-
 // Writes a string value under HKEY_CLASSES_ROOT\path; an empty name sets the key's default value.
 LSTATUS SetString(const std::wstring& path, const wchar_t* name, const std::wstring& value) {
-    UniqueKey key;
+    vt::win32::UniqueHKey key;
     LSTATUS status = RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                      KEY_WRITE, nullptr, key.Put(), nullptr);
     if (status != ERROR_SUCCESS) return status;
     return RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-}
-
-std::wstring ModulePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(ModuleInstance(), path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
 }
 
 } // namespace
@@ -54,7 +28,7 @@ std::wstring ModulePath() {
 extern "C" HRESULT WINAPI DllRegisterServer() {
     using namespace standin;
     try {
-        const std::wstring module = ModulePath();
+        const std::wstring module = vt::win32::ModulePath(ModuleInstance());
         if (module.empty()) return SELFREG_E_CLASS;
         const std::wstring clsidKey = std::wstring(L"CLSID\\") + kPlayerClsidText;
         const std::wstring progId = kPlayerProgId;

@@ -10,7 +10,7 @@
 #include "tools/pack/pack_builder.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "win32/module_path.h"
 #endif
 
 #include <cstdio>
@@ -30,10 +30,9 @@ constexpr const char* kUsage =
 
 std::filesystem::path BuilderDir() {
 #ifdef _WIN32
-    std::vector<wchar_t> buffer(32768);
-    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0 || n >= buffer.size()) return std::filesystem::current_path();
-    return std::filesystem::path(std::wstring(buffer.data(), n)).parent_path();
+    const std::wstring self = vt::win32::ModulePath();
+    if (self.empty()) return std::filesystem::current_path();
+    return std::filesystem::path(self).parent_path();
 #else
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);

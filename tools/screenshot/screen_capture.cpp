@@ -1,6 +1,7 @@
 #include "tools/screenshot/screen_capture.h"
 
 #include "ui/gdi_object.h"
+#include "win32/dib_section.h"
 
 #include <span>
 #include <stdexcept>
@@ -21,16 +22,10 @@ png::RgbImage CaptureVirtualScreen() {
     if (!memory) throw std::runtime_error("CreateCompatibleDC failed");
 
     // 32 bits, rows top-down: the bytes come out as the encoder reads them.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    ui::UniqueBitmap bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) throw std::runtime_error("CreateDIBSection failed");
+    ui::UniqueBitmap bitmap(
+        win32::CreateDibSection(screen.Get(), width, height, 32, win32::DibRows::TopDown, &bits));
+    if (!bitmap) throw std::runtime_error("CreateDIBSection failed");
     {
         ui::SelectionRestorer selected(memory.Get(), bitmap.Get());
         if (!selected) throw std::runtime_error("SelectObject failed");

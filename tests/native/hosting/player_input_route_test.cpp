@@ -1,4 +1,4 @@
-#include "player/player_input_route.h"
+#include "player/host/player_input_route.h"
 
 #include <gtest/gtest.h>
 

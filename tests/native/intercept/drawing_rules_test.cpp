@@ -1,4 +1,4 @@
-#include "player/drawing_interception_rules.h"
+#include "player/intercept/drawing_interception_rules.h"
 
 #include <gtest/gtest.h>
 

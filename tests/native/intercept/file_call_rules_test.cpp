@@ -1,6 +1,6 @@
 #include "commands/memory_file_table.h"
 #include "commands/path_macros.h"
-#include "player/import_replacements_rules.h"
+#include "player/intercept/import_replacements_rules.h"
 
 #include <gtest/gtest.h>
 #include <vector>

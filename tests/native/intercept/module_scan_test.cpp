@@ -1,4 +1,4 @@
-#include "player/module_scan.h"
+#include "player/intercept/module_scan.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "player/player_menu.h"
+#include "player/intercept/player_menu.h"
 
 #include <gtest/gtest.h>
 #include <string>

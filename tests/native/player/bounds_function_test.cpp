@@ -1,4 +1,4 @@
-#include "player/bounds_function.h"
+#include "player/render/bounds_function.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,5 +1,5 @@
-#include "player/direct_draw_error.h"
-#include "player/display_mode.h"
+#include "player/display/direct_draw_error.h"
+#include "player/display/display_mode.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/frame_view.h"
+#include "player/render/frame_view.h"
 
 #include <cstdint>
 #include <cstring>

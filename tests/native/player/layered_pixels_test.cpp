@@ -1,6 +1,6 @@
 #include "frame_fixture.h"
-#include "player/layered_pixels.h"
-#include "player/text_alpha.h"
+#include "player/render/layered_pixels.h"
+#include "player/render/text_alpha.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "player/layered_update.h"
-#include "player/player_placement.h"
-#include "player/region_update.h"
+#include "player/host/player_placement.h"
+#include "player/render/layered_update.h"
+#include "player/render/region_update.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "base/bytes.h"
 #include "frame_fixture.h"
-#include "player/region_from_alpha.h"
+#include "player/render/region_from_alpha.h"
 
 #include <gtest/gtest.h>
 #include <random>

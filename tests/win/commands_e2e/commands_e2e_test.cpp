@@ -4,9 +4,9 @@
 #include "tests/win/support/process.h"
 #include "tests/win/support/projector.h"
 #include "tests/win/support/registry_access.h"
-#include "tests/win/support/wide_text.h"
 #include "tests/win/support/window_finder.h"
 #include "swf/movie_writer.h"
+#include "win32/text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -136,10 +136,10 @@ public:
         RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\VantropeTest");
     }
     const std::string& Path() const { return key_; }
-    std::wstring WidePath() const { return Widen(key_); }
+    std::wstring WidePath() const { return win32::Utf8ToWide(key_); }
 
 private:
-    void Remove() { DeleteRegistryTree(HKEY_CURRENT_USER, Widen(key_)); }
+    void Remove() { DeleteRegistryTree(HKEY_CURRENT_USER, win32::Utf8ToWide(key_)); }
     std::string key_;
 };
 

@@ -4,9 +4,9 @@
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
-#include "tests/win/support/wide_text.h"
 #include "tests/win/support/window_finder.h"
 #include "swf/movie_writer.h"
+#include "win32/text.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -68,7 +68,7 @@ TEST(EngineIntercept, TheMovieReadsInMemoryFilesInAnyCaseAndFolderWhileWritesGoT
 
     const std::optional<std::string> module = run.ProbeResult("modulefilename");
     ASSERT_TRUE(module);
-    EXPECT_EQ(Lower(Widen(*module)), Lower((projector.Folder() / L"reduvedu.swf").wstring()));
+    EXPECT_EQ(Lower(win32::Utf8ToWide(*module)), Lower((projector.Folder() / L"reduvedu.swf").wstring()));
 }
 
 // Run from the runtime folder, the player's own file name follows the current directory there.
@@ -83,7 +83,7 @@ TEST(EngineIntercept, TheModuleFileNameFollowsTheCurrentDirectory) {
     ASSERT_EQ(folders.size(), 1u);
     const std::optional<std::string> module = run.ProbeResult("modulefilename");
     ASSERT_TRUE(module);
-    EXPECT_EQ(Lower(Widen(*module)), Lower((folders[0] / L"reduvedu.swf").wstring()));
+    EXPECT_EQ(Lower(win32::Utf8ToWide(*module)), Lower((folders[0] / L"reduvedu.swf").wstring()));
     EXPECT_TRUE(run.Traced("trace\tcolour=blue"));
     EXPECT_TRUE(run.Traced("trace\tEnginePresent=1"));
 }

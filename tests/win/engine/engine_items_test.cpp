@@ -2,7 +2,6 @@
 
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
-#include "tests/win/support/wide_text.h"
 #include "tests/win/support/window_finder.h"
 
 #include <algorithm>

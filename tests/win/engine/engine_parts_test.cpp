@@ -4,7 +4,8 @@
 #include "engine/splash_window.h"
 #include "engine/wendrix_id_window.h"
 #include "main/main_window_style.h"
-#include "session/exe_appender_win.h"
+#include "ui/message_loop.h"
+#include "win32/text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,14 +15,6 @@
 
 namespace vt {
 namespace {
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
 
 std::filesystem::path FreshFolder(const wchar_t* name) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -102,7 +95,7 @@ TEST(RuntimeFolderSystem, MutexMarksTheFolderForOtherCopies) {
     const std::string name = "vt-test-mutex/" + std::to_string(GetCurrentProcessId());
     ASSERT_TRUE(one.ClaimMutex(name));
     EXPECT_FALSE(other.ClaimMutex(name));
-    ui::UniqueHandle taken = one.TakeMutex(name);
+    win32::UniqueHandle taken = one.TakeMutex(name);
     EXPECT_TRUE(taken);
     EXPECT_FALSE(one.TakeMutex(name));
     EXPECT_FALSE(other.ClaimMutex(name)) << "the handle taken over still marks it";
@@ -113,14 +106,14 @@ TEST(RuntimeFolderSystem, MutexMarksTheFolderForOtherCopies) {
 TEST(RuntimeFolderSystem, FilesInUseKeepTheFolder) {
     const std::filesystem::path folder = FreshFolder(L"vt_rtsys");
     Win32RuntimeFolderSystem system;
-    const std::string path = WideToAnsi(folder.wstring());
+    const std::string path = win32::WideToAnsi(folder.wstring());
     EXPECT_EQ(system.CreateFolder(path), RuntimeFolderSystem::CreateResult::AlreadyExists);
     EXPECT_EQ(system.CreateFolder(path + "\\no\\such"), RuntimeFolderSystem::CreateResult::Failed);
     ASSERT_TRUE(CreateFolderWithParents(path + "\\a\\b\\"));
     std::ofstream(folder / L"a" / L"b" / L"f.txt") << "x";
     {
-        ui::UniqueHandle open(CreateFileW((folder / L"a" / L"b" / L"f.txt").c_str(), GENERIC_READ,
-                                          FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        win32::UniqueHandle open(CreateFileW((folder / L"a" / L"b" / L"f.txt").c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(open);
         EXPECT_FALSE(system.AllFilesFree(path));
     }
@@ -142,7 +135,7 @@ TEST(SignalWindow, WmUserRestoresTheMainWindow) {
     signal.CreateSignalWindow(instance);
     EXPECT_FALSE(IsWindowVisible(signal.Handle()));
     EXPECT_TRUE(SignalRunningCopy(instance));
-    Pump();
+    ui::ProcessPendingMessages();
     EXPECT_FALSE(IsIconic(main.Handle()));
 }
 

@@ -3,7 +3,7 @@
 
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/support/registry_access.h"
-#include "tests/win/support/wide_text.h"
+#include "win32/text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -32,12 +32,13 @@ TEST(EnginePreferences, TheFirstRunWritesTheMarkerAndTheDefaultsAndLaterRunsKeep
     ASSERT_TRUE(first.movieDone);
     EXPECT_EQ(first.exitCode, 0u);
     EXPECT_EQ(first.ProbeResult("sound"), "audible");
-    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, Widen(marker)), 1u);
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, win32::Utf8ToWide(marker)), 1u);
     const wchar_t* names[9] = {
         L"MouseInteraction", L"KeyboardInteraction", L"DisplayRight", L"Mute",          L"AudioMute",
         L"Desktop_Icon",     L"SystemTray_Icon",     L"AlwaysOnTop",  L"WindowsStartup"};
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, names[i]), defaults[i]) << Narrow(names[i]);
+        EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, names[i]), defaults[i])
+            << win32::WideToUtf8(names[i]);
 
     // The user turns the sound off; the next start reads that instead of writing the defaults again.
     WriteRegistryDword(HKEY_CURRENT_USER, key, L"Mute", 1);

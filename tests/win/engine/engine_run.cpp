@@ -1,9 +1,9 @@
 #include "tests/win/engine/engine_run.h"
 
 #include "tests/win/support/file_access.h"
-#include "tests/win/support/wide_text.h"
 #include "tests/win/support/window_finder.h"
 #include "swf/movie_writer.h"
+#include "win32/text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,9 +11,9 @@
 namespace vt::e2e {
 
 std::optional<WindowInfo> WaitForMain(const Process& process, const std::string& title) {
-    return WaitForWindow(process,
-                         {.className = kMainWindowClass, .caption = Widen(title), .visibleOnly = true},
-                         kEngineTimeout);
+    return WaitForWindow(
+        process, {.className = kMainWindowClass, .caption = win32::Utf8ToWide(title), .visibleOnly = true},
+        kEngineTimeout);
 }
 
 std::optional<DWORD> CloseAndWait(Process& process, HWND window) {

@@ -5,9 +5,9 @@
 #include "tests/win/support/projector.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/runtime_folders.h"
-#include "tests/win/support/wide_text.h"
 #include "tests/win/support/window_finder.h"
 #include "swf/movie_writer.h"
+#include "win32/text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -186,8 +186,8 @@ TEST(EngineStart, StaleFolderIsReplacedUnlessAFileInItIsInUse) {
 
     std::filesystem::create_directories(stale);
     WriteFileBytes(stale / L"busy.txt", "busy");
-    ui::UniqueHandle busy(CreateFileW((stale / L"busy.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueHandle busy(CreateFileW((stale / L"busy.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(busy);
     Process process = projector.Start();
     std::optional<WindowInfo> window = WaitForMain(process, "Stale");
@@ -272,7 +272,7 @@ TEST(EngineStart, CreditsShowAfterTheWindowHidesAndThePlacementIsSaved) {
     const std::vector<std::wstring> saved = RegistryValueNames(HKEY_CURRENT_USER, projector.PreferencesKey());
     for (const wchar_t* name :
          {L"FormMaximized", L"FormLeft", L"FormTop", L"FormWidth", L"FormHeight", L"FormEdge"})
-        EXPECT_NE(std::find(saved.begin(), saved.end(), name), saved.end()) << Narrow(name);
+        EXPECT_NE(std::find(saved.begin(), saved.end(), name), saved.end()) << win32::WideToUtf8(name);
 }
 
 TEST(EngineStart, RemembersWhereTheWindowWas) {

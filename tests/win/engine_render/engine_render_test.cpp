@@ -9,6 +9,7 @@
 #include "tests/win/support/window_finder.h"
 #include "tools/screenshot/screen_capture.h"
 #include "swf/movie_writer.h"
+#include "ui/message_loop.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -213,12 +214,6 @@ public:
     Backdrop(const Backdrop&) = delete;
     Backdrop& operator=(const Backdrop&) = delete;
 
-    // Keeps the window painted while the test waits.
-    static void Pump() {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-    }
-
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message != WM_ERASEBKGND) return ::DefWindowProcW(window, message, wParam, lParam);
@@ -354,7 +349,7 @@ TEST(EngineRender, TheLayeredWayShowsOnlyTheShape) {
                   {190, 90, kGreen}};
     ClientPixels shown;
     const auto allAsExpected = [&] {
-        Backdrop::Pump();
+        ui::ProcessPendingMessages();
         shown = ReadClientPixels(engine.Window(), kStageWidth, kStageHeight);
         return std::all_of(std::begin(points), std::end(points),
                            [&](const auto& p) { return shown.At(p.x, p.y) == p.colour; });

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "player/host/player_host.h"
 #include "player/player_control.h"
-#include "player/player_host.h"
-#include "player/player_renderer.h"
+#include "player/render/player_renderer.h"
 #include "tests/win/player/player_test_support.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "player/drawing_interception.h"
-#include "player/import_interception_state.h"
+#include "player/intercept/drawing_interception.h"
+#include "player/intercept/import_interception_state.h"
 #include "tests/win/player/player_test_support.h"
 #include "swf/movie_writer.h"
 
@@ -66,17 +66,19 @@ TEST(DrawingInterception, TheScreenDepthFollowsTheFullScreenMode) {
     const struct {
         bool window;
         std::int32_t mode, depth, expected;
-    } cases[] = {
-        {false, -1, 24, 32}, {true, -1, 24, 24}, {true, -3, 24, 16}, {true, 4, 24, 32}, {true, 0, 8, 32}};
+    } cases[] = {{false, -1, 24, 32}, {true, -1, 24, 24}, {true, -1, 0, 32},
+                 {true, -3, 24, 16},  {true, 4, 24, 32},  {true, 0, 8, 32}};
+    CommandState commands;
+    Interception().SetCommandState(&commands);
     for (const auto& c : cases) {
         Interception().SetMainWindow(c.window ? reinterpret_cast<std::uintptr_t>(mainWindow.Get()) : 0);
-        Interception().SetFullScreenMode(c.mode);
-        Interception().SetFullScreenDepth(c.depth);
-        EXPECT_EQ(ReplacementGetDeviceCaps(dc, BITSPIXEL), c.expected) << c.mode;
+        commands.FullScreenMode = c.mode;
+        commands.FullScreenDepth = c.depth;
+        EXPECT_EQ(ReplacementGetDeviceCaps(dc, BITSPIXEL), c.expected) << c.mode << " " << c.depth;
     }
     EXPECT_EQ(ReplacementGetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSX));
     Interception().SetMainWindow(0);
-    Interception().SetFullScreenMode(0);
+    Interception().SetCommandState(nullptr);
     DeleteDC(dc);
 }
 

@@ -1,7 +1,8 @@
-#include "player/import_interception.h"
-#include "player/import_replacements_win.h"
+#include "player/intercept/import_interception.h"
+#include "player/intercept/import_replacements_win.h"
 #include "tests/win/player/player_test_support.h"
 #include "swf/movie_writer.h"
+#include "ui/message_loop.h"
 
 #include <filesystem>
 #include <fstream>
@@ -312,11 +313,6 @@ LRESULT CALLBACK RecordingMainProc(HWND window, UINT message, WPARAM wParam, LPA
     return CallWindowProcW(g_mainBaseProc, window, message, wParam, lParam);
 }
 
-void DispatchPending() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
-
 TEST_F(ImportInterceptionTest, TheEnginesMenuItemsReachTheMainWindow) {
     ASSERT_TRUE(Run(ActionWriter()));
     HostWindow mainWindow;
@@ -329,13 +325,13 @@ TEST_F(ImportInterceptionTest, TheEnginesMenuItemsReachTheMainWindow) {
 
     // The choice reaches the owner window, which hands it on to the main window.
     ShowMenu(player_, trace_, host_.Get(), 40006);
-    DispatchPending();
+    ui::ProcessPendingMessages();
     ASSERT_EQ(g_mainCommands.size(), 1u);
     EXPECT_EQ(g_mainCommands[0].first, 141u);
     EXPECT_EQ(g_mainCommands[0].second, 0);
 
     ShowMenu(player_, trace_, host_.Get(), 41002);
-    DispatchPending();
+    ui::ProcessPendingMessages();
     EXPECT_EQ(Engine().extraLinesRun, std::vector<std::uint32_t>{41002});
     // The owner window is subclassed once and says so.
     EXPECT_EQ(SendMessageW(host_.Get(), RegisterWindowMessageW(L"CorvaneSRunnerSvrMessage"), 5, -5), -1696);

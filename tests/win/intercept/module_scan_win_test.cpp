@@ -1,4 +1,4 @@
-#include "player/module_scan_win.h"
+#include "player/intercept/module_scan_win.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
+#include "config/engine_settings.h"
 #include "main/main_commands.h"
-#include "ui/unique_handle.h"
+#include "ui/message_loop.h"
+#include "win32/unique_handle.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@ protected:
         settings_.SetByName("MovementMode", 3);
         settings_.SetByName("BounceValue", 4);
         settings_.SetByName("ClickToMove", 1);
+        LoadCommandStateFromSettings(settings_, state_);
         key_ = "Software\\VantropeTest\\main-commands-" + std::to_string(::GetCurrentProcessId());
         ::RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
     }
@@ -38,8 +41,7 @@ protected:
         parts.preferences = &preferences_;
         parts.screenRect = [] { return Rect{0, 0, 800, 600}; };
         parts.workAreaRect = [] { return Rect{0, 0, 800, 570}; };
-        commands_ = std::make_unique<MainCommands>(state_, settings_, memoryFiles_, std::move(parts),
-                                                   std::move(hooks));
+        commands_ = std::make_unique<MainCommands>(state_, memoryFiles_, std::move(parts), std::move(hooks));
         return *commands_;
     }
 
@@ -143,33 +145,29 @@ TEST_F(MainCommandsTest, PlayerBehaviourPlacesTheWindowAndKeepsThePreference) {
     EXPECT_FALSE(topmost());
     EXPECT_EQ(preferences_.AlwaysOnTop, 0);
     EXPECT_EQ(state_.AlwaysAtBottom, 1);
-    EXPECT_EQ(settings_.AlwaysAtBottom(), 1);
 
     // The standard behaviour brings back what was there before the first change.
     commands.PlayerFSCommand(L"setplayerbehavior", L"standardbehavior");
     EXPECT_EQ(preferences_.AlwaysOnTop, 0);
-    EXPECT_EQ(settings_.AlwaysAtBottom(), 0);
+    EXPECT_EQ(state_.AlwaysAtBottom, 0);
     EXPECT_FALSE(topmost());
 }
 
-TEST_F(MainCommandsTest, SettingsRecordFollowsTheCommands) {
+// The commands change their state alone; the settings record keeps the values it started the state with.
+TEST_F(MainCommandsTest, CommandsChangeTheirStateAndLeaveTheSettingsRecordAlone) {
     MainCommands& commands = Commands();
-    EXPECT_EQ(state_.MovementMode, CommandState::MoveBouncing);
-    EXPECT_EQ(state_.BounceStepX, 4);
-    EXPECT_EQ(state_.BounceStepY, 4);
-    EXPECT_TRUE(state_.ClickToMove);
-
     commands.PlayerFSCommand(L"setmovement", L"Follow_The Mouse Cursor,7");
-    EXPECT_EQ(settings_.MovementMode(), CommandState::MoveFollowMouse);
-    EXPECT_EQ(settings_.FollowMouseValue(), 7);
+    EXPECT_EQ(state_.MovementMode, CommandState::MoveFollowMouse);
+    EXPECT_EQ(state_.FollowMouseValue, 7);
     commands.PlayerFSCommand(L"quorlith.dragwindow", L" FALSE ");
-    EXPECT_EQ(settings_.ClickToMove(), 0);
-    // What runs after a command sees the record already in step.
-    std::int32_t modeSeen = 0;
-    commands.SetAfterCommand([&] { modeSeen = settings_.FullScreenMode(); });
+    EXPECT_FALSE(state_.ClickToMove);
     commands.PlayerFSCommand(L"fullscreen", L"640,480");
-    EXPECT_EQ(modeSeen, -1);
+    EXPECT_EQ(state_.FullScreenMode, -1);
     EXPECT_EQ(state_.FullScreenWidth, 640);
+
+    EXPECT_EQ(settings_.MovementMode(), CommandState::MoveBouncing);
+    EXPECT_EQ(settings_.ClickToMove(), 1);
+    EXPECT_EQ(settings_.FullScreenMode(), 0);
 }
 
 TEST_F(MainCommandsTest, RegistryRoundTripLeavesTheReplyInMemory) {
@@ -209,7 +207,7 @@ struct SendOutcome {
     bool resumedEarly = false;
 };
 SendOutcome SendFromAnotherThread(HWND window, const std::function<void()>& command) {
-    ui::UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    win32::UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     HANDLE returned = event.Get();
     SendOutcome outcome;
     SentMessageHandler() = [&] {
@@ -222,11 +220,8 @@ SendOutcome SendFromAnotherThread(HWND window, const std::function<void()>& comm
         outcome.result = ::SendMessageW(window, WM_APP, 0, 0);
         ::SetEvent(returned);
     });
-    while (::WaitForSingleObject(returned, 0) != WAIT_OBJECT_0) {
-        ::MsgWaitForMultipleObjects(1, &returned, FALSE, 100, QS_ALLINPUT);
-        MSG msg{};
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-    }
+    EXPECT_TRUE(ui::PumpMessagesUntil([&] { return ::WaitForSingleObject(returned, 0) == WAIT_OBJECT_0; },
+                                      std::chrono::seconds(60)));
     sender.join();
     SentMessageHandler() = nullptr;
     return outcome;

@@ -1,5 +1,9 @@
 #include "tests/win/player/player_test_support.h"
 
+#include "win32/dib_section.h"
+#include "win32/module_path.h"
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -71,58 +75,24 @@ HostWindow::~HostWindow() {
 }
 
 Dib::Dib(int width, int height, bool topDown, std::uint32_t fill)
-    : width_(width), height_(height), topDown_(topDown) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = topDown ? -height : height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<std::uint32_t*>(bits);
-    if (bits_)
-        for (int i = 0; i < width * height; ++i) bits_[i] = fill;
-    dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
+    : width_(width), height_(height), topDown_(topDown),
+      bitmap_(win32::CreateDibSection(nullptr, width, height, 32,
+                                      topDown ? win32::DibRows::TopDown : win32::DibRows::BottomUp, &bits_)),
+      selection_(dc_.Get(), bitmap_.Get()) {
+    if (bits_) std::fill_n(static_cast<std::uint32_t*>(bits_), width * height, fill);
 }
 
-Dib::~Dib() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-}
+Dib::~Dib() = default;
 
 std::uint32_t Dib::Pixel(int x, int y) const {
     GdiFlush();
     const int row = topDown_ ? y : height_ - 1 - y;
-    return bits_[row * width_ + x];
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return done();
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
-
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    PumpUntil([&] { return GetTickCount() - start >= ms; }, ms + 1000);
+    return static_cast<const std::uint32_t*>(bits_)[row * width_ + x];
 }
 
 bool StandinPlayerBuilt() {
-    wchar_t path[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return false;
+    const std::wstring path = win32::ModulePath();
+    if (path.empty()) return false;
     return std::filesystem::exists(std::filesystem::path(path).parent_path() / L"Flash.ocx");
 }
 

@@ -3,6 +3,8 @@
 #include "base/com_ptr.h"
 #include "player/player_control.h"
 #include "tests/win/player/test_site.h"
+#include "ui/gdi_object.h"
+#include "ui/message_loop.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -63,21 +65,25 @@ public:
     Dib(const Dib&) = delete;
     Dib& operator=(const Dib&) = delete;
     ~Dib();
-    HDC Dc() const { return dc_; }
+    HDC Dc() const { return dc_.Get(); }
     std::uint32_t Pixel(int x, int y) const;
 
 private:
     int width_, height_;
     bool topDown_;
-    std::uint32_t* bits_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    HDC dc_ = nullptr;
+    void* bits_ = nullptr;
+    ui::UniqueBitmap bitmap_;
+    ui::MemoryDC dc_;
+    ui::SelectionRestorer selection_;
 };
 
 // Runs the thread's messages until done() or the timeout; done()'s last answer.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
-void PumpFor(DWORD ms);
+inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+    return ui::PumpMessagesUntil(done, std::chrono::milliseconds(timeoutMs));
+}
+inline void PumpFor(DWORD ms) {
+    ui::PumpMessagesFor(std::chrono::milliseconds(ms));
+}
 
 // The stand-in player beside the test program, for skipping when it was not built.
 bool StandinPlayerBuilt();

@@ -1,5 +1,5 @@
 #include "tests/win/player/player_test_support.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@ std::filesystem::path TempDirectory() {
 std::string RunScript(const std::filesystem::path& script) {
     const std::filesystem::path output = TempDirectory() / L"vt_player_script_output.txt";
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    ui::UniqueHandle out(CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueHandle out(CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return "cannot create output file";
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -32,7 +32,7 @@ std::string RunScript(const std::filesystem::path& script) {
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
                         &startup, &process))
         return "cannot start cscript";
-    ui::UniqueHandle processHandle(process.hProcess), threadHandle(process.hThread);
+    win32::UniqueHandle processHandle(process.hProcess), threadHandle(process.hThread);
     if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 1);
         return "cscript did not finish";

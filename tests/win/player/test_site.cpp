@@ -2,24 +2,15 @@
 
 namespace vt::test {
 
-STDMETHODIMP TestSite::QueryInterface(REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IOleClientSite)
-        *out = static_cast<IOleClientSite*>(this);
-    else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite || iid == IID_IOleInPlaceSiteEx ||
-             iid == IID_IOleInPlaceSiteWindowless)
-        *out = static_cast<IOleInPlaceSiteWindowless*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) TestSite::Release() {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
+std::span<const win32::ComInterface<TestSite>> TestSite::Interfaces() {
+    static const win32::ComInterface<TestSite> kInterfaces[] = {
+        win32::ComEntry<TestSite, IOleClientSite>(IID_IOleClientSite),
+        win32::ComEntry<TestSite, IOleInPlaceSiteWindowless>(IID_IOleWindow),
+        win32::ComEntry<TestSite, IOleInPlaceSiteWindowless>(IID_IOleInPlaceSite),
+        win32::ComEntry<TestSite, IOleInPlaceSiteWindowless>(IID_IOleInPlaceSiteEx),
+        win32::ComEntry<TestSite, IOleInPlaceSiteWindowless>(IID_IOleInPlaceSiteWindowless),
+    };
+    return kInterfaces;
 }
 
 STDMETHODIMP TestSite::GetMoniker(DWORD, DWORD, IMoniker** moniker) {

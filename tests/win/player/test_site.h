@@ -1,21 +1,21 @@
 #pragma once
 
-#include <atomic>
+#include "win32/com_object.h"
+
 #include <ocidl.h>
+#include <span>
 #include <windows.h>
 
 namespace vt::test {
 
 // A minimal container site for one control in a host window: client site and windowless in-place
 // site. It records what the control asked of it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class TestSite final : public IOleClientSite, public IOleInPlaceSiteWindowless {
+class TestSite final : public win32::ComObject<TestSite, IOleClientSite, IOleInPlaceSiteWindowless> {
 public:
+    static std::span<const win32::ComInterface<TestSite>> Interfaces();
+
     // allowWindowless: the answer of CanWindowlessActivate.
     TestSite(HWND host, bool allowWindowless) : host_(host), allowWindowless_(allowWindowless) {}
-    TestSite(const TestSite&) = delete;
-    TestSite& operator=(const TestSite&) = delete;
 
     void AllowWindowless(bool allow) { allowWindowless_ = allow; }
 
@@ -25,10 +25,6 @@ public:
     int focusRequests = 0;
     bool activeWindowless = false;
     bool active = false;
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-    STDMETHODIMP_(ULONG) Release() override;
 
     // IOleClientSite
     STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
@@ -82,13 +78,11 @@ public:
     STDMETHODIMP OnDefWindowMessage(UINT, WPARAM, LPARAM, LRESULT* result) override;
 
 private:
-    ~TestSite() = default;
+    ~TestSite() override = default;
 
-    std::atomic<ULONG> references_{1};
     HWND host_;
     bool allowWindowless_;
     bool captured_ = false;
 };
-#pragma GCC diagnostic pop
 
 } // namespace vt::test

@@ -4,6 +4,7 @@
 #include "tools/screenshot/screen_capture.h"
 #include "tools/screenshot/window_report.h"
 #include "ui/gdi_object.h"
+#include "ui/message_loop.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -36,16 +37,7 @@ struct DestroyWindowTraits {
     static bool IsValid(Handle h) { return h != nullptr; }
     static void Close(Handle h) { ::DestroyWindow(h); }
 };
-using UniqueWindow = vt::ui::UniqueResource<DestroyWindowTraits>;
-
-void Pump(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (GetTickCount64() < end) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        Sleep(20);
-    }
-}
+using UniqueWindow = vt::win32::UniqueResource<DestroyWindowTraits>;
 
 std::array<std::uint8_t, 3> PixelAt(const vt::png::RgbImage& image, int x, int y) {
     x -= GetSystemMetrics(SM_XVIRTUALSCREEN);
@@ -70,7 +62,7 @@ TEST(ScreenCapture, SeesAShapedWindowOnlyInsideItsRegion) {
     ASSERT_TRUE(SetWindowRgn(window.Get(), CreateEllipticRgn(0, 0, kSize + 1, kSize + 1), FALSE));
     ShowWindow(window.Get(), SW_SHOWNOACTIVATE);
     UpdateWindow(window.Get());
-    Pump(500);
+    vt::ui::PumpMessagesFor(std::chrono::milliseconds(500));
 
     const std::vector<HWND> found = vt::screenshot::FindWindowsByTitle(kTitle);
     ASSERT_EQ(found.size(), 1u);

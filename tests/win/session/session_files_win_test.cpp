@@ -2,6 +2,7 @@
 #include "session/exe_appender.h"
 #include "session/exe_appender_win.h"
 #include "session/session_writer.h"
+#include "win32/text.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -74,8 +75,8 @@ protected:
     std::unique_ptr<TRVMExeAppender> Reader() {
         auto reader = std::make_unique<TRVMExeAppender>(std::make_shared<Win32SessionFiles>());
         reader->UseCurrentExeOnExtract = false;
-        reader->ExeFile = WideToAnsi(exe_);
-        reader->ExtractPath = WideToAnsi(dir_);
+        reader->ExeFile = win32::WideToAnsi(exe_);
+        reader->ExtractPath = win32::WideToAnsi(dir_);
         return reader;
     }
 
@@ -143,14 +144,14 @@ TEST_F(SessionFilesWinTest, OwnFileIsTheRunningProgram) {
         reader.Extract("Quorlith");
         ADD_FAILURE() << "the test program carries no session";
     } catch (const SessionError& e) {
-        EXPECT_EQ(std::string(e.what()), "Session not found on extract from " + WideToAnsi(own));
+        EXPECT_EQ(std::string(e.what()), "Session not found on extract from " + win32::WideToAnsi(own));
     }
 }
 
 TEST_F(SessionFilesWinTest, TargetInMissingFolderFails) {
     WriteEngine({{"a.txt", "", "", {'a'}, 0}});
     auto reader = Reader();
-    reader->ExtractPath = WideToAnsi(dir_) + "missing";
+    reader->ExtractPath = win32::WideToAnsi(dir_) + "missing";
     EXPECT_THROW(reader->Extract("Quorlith"), StreamError);
 }
 

@@ -16,7 +16,9 @@
 // Without "exit" it ends with 0 after the last argument; a malformed list ends it with 100.
 
 #include "tests/win/support/command_line.h"
-#include "tests/win/support/wide_text.h"
+#include "ui/message_loop.h"
+#include "win32/module_path.h"
+#include "win32/text.h"
 
 #include <string>
 #include <vector>
@@ -60,22 +62,17 @@ int RunWindow(const std::wstring& className, const std::wstring& caption, bool s
                                   120, nullptr, nullptr, wc.hInstance, nullptr);
     if (!window) return kBadArguments + 2;
     if (show) ShowWindow(window, SW_SHOWNORMAL);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return vt::ui::RunMessageLoop();
 }
 
 bool SpawnHangingCopy(const std::wstring& pidFile) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring self = vt::win32::ModulePath();
     std::wstring line = vt::e2e::BuildCommandLine(self, {L"hang"});
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    if (!CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info)) {
         return false;
     }
     CloseHandle(info.hThread);
@@ -90,7 +87,7 @@ int Run(const std::vector<std::wstring>& args) {
         if (command == L"args" && need(i, 1)) {
             std::string all;
             for (const std::wstring& a : args) {
-                all += vt::e2e::Narrow(a);
+                all += vt::win32::WideToUtf8(a);
                 all += '\0';
             }
             if (!WriteAll(args[++i], all)) return kBadArguments;
@@ -101,11 +98,11 @@ int Run(const std::vector<std::wstring>& args) {
             DWORD n = GetEnvironmentVariableW(name.c_str(), value.data(), static_cast<DWORD>(value.size()));
             bool set = n > 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND;
             value.resize(n);
-            if (!WriteAll(args[++i], set ? "1" + vt::e2e::Narrow(value) : "0")) return kBadArguments;
+            if (!WriteAll(args[++i], set ? "1" + vt::win32::WideToUtf8(value) : "0")) return kBadArguments;
         } else if (command == L"cwd" && need(i, 1)) {
             wchar_t dir[MAX_PATH];
             DWORD n = GetCurrentDirectoryW(MAX_PATH, dir);
-            if (!WriteAll(args[++i], vt::e2e::Narrow(std::wstring(dir, n)))) return kBadArguments;
+            if (!WriteAll(args[++i], vt::win32::WideToUtf8(std::wstring(dir, n)))) return kBadArguments;
         } else if (command == L"spawn-hang" && need(i, 1)) {
             if (!SpawnHangingCopy(args[++i])) return kBadArguments;
         } else if (command == L"sleep" && need(i, 1)) {

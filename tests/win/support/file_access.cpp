@@ -1,8 +1,8 @@
 #include "tests/win/support/file_access.h"
 
+#include "tests/win/support/error_text.h"
 #include "tests/win/support/polling.h"
-#include "tests/win/support/wide_text.h"
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <stdexcept>
 #include <windows.h>
@@ -10,9 +10,9 @@
 namespace vt::e2e {
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-    ui::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     std::string out;
     char buffer[65536];
@@ -38,7 +38,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 }
 
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
-    ui::UniqueHandle file(
+    win32::UniqueHandle file(
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw std::runtime_error("cannot create " + path.string() + ": " + ErrorText(GetLastError()));
     DWORD written = 0;

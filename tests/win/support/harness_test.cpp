@@ -6,8 +6,9 @@
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/runtime_folders.h"
 #include "tests/win/support/temp_folder.h"
-#include "tests/win/support/wide_text.h"
 #include "tests/win/support/window_finder.h"
+#include "win32/module_path.h"
+#include "win32/text.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -21,9 +22,7 @@ using namespace std::chrono_literals;
 constexpr auto kStartTimeout = 30s;
 
 std::filesystem::path ChildPath() {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return std::filesystem::path(self).parent_path() / L"e2e_child.exe";
+    return std::filesystem::path(win32::ModulePath()).parent_path() / L"e2e_child.exe";
 }
 
 LaunchOptions Child(std::vector<std::wstring> arguments) {
@@ -42,7 +41,7 @@ DWORD RunChild(const LaunchOptions& options) {
 }
 
 bool ProcessEnded(DWORD id) {
-    ui::UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+    win32::UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
     // A process that is gone altogether cannot be opened any more.
     return !process || WaitForSingleObject(process.Get(), 5000) == WAIT_OBJECT_0;
 }
@@ -70,7 +69,7 @@ TEST(CommandLine, QuotesOnlyWhatNeedsIt) {
         {L"x\\\"y", L"\"x\\\\\\\"y\""},
         {L"tab\there", L"\"tab\there\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(QuoteArgument(c.in), c.out) << Narrow(c.in);
+    for (const Case& c : cases) EXPECT_EQ(QuoteArgument(c.in), c.out) << win32::WideToUtf8(c.in);
 }
 
 TEST(Process, ArgumentsArriveUnchanged) {
@@ -98,8 +97,9 @@ TEST(Process, ArgumentsArriveUnchanged) {
     ASSERT_TRUE(bytes);
     std::vector<std::string> got = SplitAtNul(*bytes);
     ASSERT_EQ(got.size(), arguments.size() + 1);
-    EXPECT_EQ(Widen(got[0]), ChildPath().wstring());
-    for (std::size_t i = 0; i < arguments.size(); ++i) EXPECT_EQ(Widen(got[i + 1]), arguments[i]) << i;
+    EXPECT_EQ(win32::Utf8ToWide(got[0]), ChildPath().wstring());
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        EXPECT_EQ(win32::Utf8ToWide(got[i + 1]), arguments[i]) << i;
 }
 
 TEST(Process, ReportsTheExitCode) {
@@ -154,7 +154,7 @@ TEST(Process, StopsWhatTheProgramStarted) {
         {L"parent ended by itself", {L"exit", L"3"}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.name));
+        SCOPED_TRACE(win32::WideToUtf8(c.name));
         std::filesystem::path pidFile = folder.Path() / (std::wstring(c.name) + L".pid");
         std::vector<std::wstring> arguments = {L"spawn-hang", pidFile.wstring()};
         arguments.insert(arguments.end(), c.then.begin(), c.then.end());
@@ -164,7 +164,7 @@ TEST(Process, StopsWhatTheProgramStarted) {
             ASSERT_TRUE(
                 WaitUntil([&] { return ReadFileBytes(pidFile).value_or("").size() > 0; }, kStartTimeout));
             grandchild = static_cast<DWORD>(std::stoul(*ReadFileBytes(pidFile)));
-            ui::UniqueHandle handle(OpenProcess(SYNCHRONIZE, FALSE, grandchild));
+            win32::UniqueHandle handle(OpenProcess(SYNCHRONIZE, FALSE, grandchild));
             ASSERT_TRUE(handle);
             EXPECT_EQ(WaitForSingleObject(handle.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
             if (c.killParent) {
@@ -195,7 +195,7 @@ TEST(Process, PassesEnvironmentChanges) {
     }
     ASSERT_EQ(RunChild(options), 0u);
     for (const auto& [name, value] : expected)
-        EXPECT_EQ(ReadFileBytes(folder.Path() / name), value) << Narrow(name);
+        EXPECT_EQ(ReadFileBytes(folder.Path() / name), value) << win32::WideToUtf8(name);
 
     // One entry per name, whatever its spelling.
     std::wstring block = BuildEnvironmentBlock(options);
@@ -213,7 +213,7 @@ TEST(Process, StartsInTheWorkingDirectory) {
     ASSERT_EQ(RunChild(options), 0u);
     std::optional<std::string> cwd = ReadFileBytes(folder.Path() / L"cwd.txt");
     ASSERT_TRUE(cwd);
-    EXPECT_TRUE(std::filesystem::equivalent(Widen(*cwd), folder.Path())) << *cwd;
+    EXPECT_TRUE(std::filesystem::equivalent(win32::Utf8ToWide(*cwd), folder.Path())) << *cwd;
 }
 
 TEST(Windows, FindsTheProgramsWindowAndClosesIt) {
@@ -266,8 +266,8 @@ TEST(Windows, ReadsAndAnswersAMessageBox) {
 TEST(Files, ReadsLinesOfAFileStillOpenForWriting) {
     TempFolder folder;
     std::filesystem::path path = folder.Path() / L"trace.txt";
-    ui::UniqueHandle writer(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, CREATE_ALWAYS, 0, nullptr));
+    win32::UniqueHandle writer(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, CREATE_ALWAYS, 0, nullptr));
     ASSERT_TRUE(writer);
     const char text[] = "load\t12\r\nsetvar\ta\t1\nlast without end";
     DWORD written = 0;
@@ -312,7 +312,8 @@ TEST(RuntimeFolders, RecognisesTheEnginesFolderNames) {
         {L"Wdx_R", false},   {L"Wdx_Rtx", false},  {L"Wdx_Rt1a", false}, {L"", false},
         {L"xWdx_Rt", false}, {L"Wdx_Rt-1", false},
     };
-    for (const auto& [name, expected] : cases) EXPECT_EQ(IsRuntimeFolderName(name), expected) << Narrow(name);
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(IsRuntimeFolderName(name), expected) << win32::WideToUtf8(name);
 }
 
 TEST(RuntimeFolders, RemovesOnlyRuntimeFolders) {
@@ -385,8 +386,8 @@ TEST(Projector, PacksRunsInItsOwnTemporaryFolderAndCleansUp) {
         Process process =
             projector.Start({L"env", L"TEMP", out.wstring(), L"cwd", cwd.wstring(), L"exit", L"9"});
         EXPECT_EQ(process.Wait(kStartTimeout), 9u);
-        EXPECT_EQ(ReadFileBytes(out), "1" + Narrow(projector.TempRoot().wstring()));
-        EXPECT_TRUE(std::filesystem::equivalent(Widen(ReadFileBytes(cwd).value_or("")), folder));
+        EXPECT_EQ(ReadFileBytes(out), "1" + win32::WideToUtf8(projector.TempRoot().wstring()));
+        EXPECT_TRUE(std::filesystem::equivalent(win32::Utf8ToWide(ReadFileBytes(cwd).value_or("")), folder));
 
         // What an engine would leave behind.
         std::filesystem::create_directory(projector.TempRoot() / L"Wdx_Rt1");

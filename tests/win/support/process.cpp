@@ -1,7 +1,8 @@
 #include "tests/win/support/process.h"
 
 #include "tests/win/support/command_line.h"
-#include "tests/win/support/wide_text.h"
+#include "tests/win/support/error_text.h"
+#include "win32/text.h"
 
 #include <algorithm>
 #include <map>
@@ -22,8 +23,8 @@ struct LessIgnoringCase {
 }
 
 // A job that kills its processes when its last handle closes, or none when jobs are unavailable.
-ui::UniqueHandle CreateKillOnCloseJob() {
-    ui::UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
+win32::UniqueHandle CreateKillOnCloseJob() {
+    win32::UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
     if (!job) return job;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
@@ -51,7 +52,7 @@ std::wstring BuildEnvironmentBlock(const LaunchOptions& options) {
     for (const std::wstring& name : options.removeEnvironment) variables.erase(name);
     for (const auto& [name, value] : options.environment) {
         if (name.empty() || name.find(L'=', 1) != std::wstring::npos) {
-            throw std::invalid_argument("bad environment variable name: " + Narrow(name));
+            throw std::invalid_argument("bad environment variable name: " + win32::WideToUtf8(name));
         }
         variables.erase(name); // the new spelling of the name wins
         variables.emplace(name, value);
@@ -84,17 +85,17 @@ Process Process::Start(const LaunchOptions& options) {
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags,
                         environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup,
                         &info)) {
-        Fail("cannot start " + Narrow(program), GetLastError());
+        Fail("cannot start " + win32::WideToUtf8(program), GetLastError());
     }
     process.process_.Reset(info.hProcess);
-    ui::UniqueHandle thread(info.hThread);
+    win32::UniqueHandle thread(info.hThread);
     process.id_ = info.dwProcessId;
     // Into the job before it runs, so that whatever it starts is in the job as well.
     if (process.job_ && !AssignProcessToJobObject(process.job_.Get(), info.hProcess)) process.job_.Reset();
     if (ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
         DWORD error = GetLastError();
         process.Kill();
-        Fail("cannot resume " + Narrow(program), error);
+        Fail("cannot resume " + win32::WideToUtf8(program), error);
     }
     return process;
 }

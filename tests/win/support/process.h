@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/unique_handle.h"
+#include "win32/unique_handle.h"
 
 #include <chrono>
 #include <filesystem>
@@ -60,8 +60,8 @@ public:
 private:
     Process() = default;
 
-    ui::UniqueHandle job_;
-    ui::UniqueHandle process_;
+    win32::UniqueHandle job_;
+    win32::UniqueHandle process_;
     DWORD id_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/runtime_folders.h"
+#include "win32/module_path.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -10,10 +11,7 @@
 namespace vt::e2e {
 
 std::filesystem::path DefaultEnginePath() {
-    std::wstring buffer(32768, L'\0');
-    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    buffer.resize(n);
-    return std::filesystem::path(buffer).parent_path() / L"vantrope.exe";
+    return std::filesystem::path(win32::ModulePath()).parent_path() / L"vantrope.exe";
 }
 
 std::wstring UniqueExeName(const std::wstring& prefix) {

@@ -1,33 +1,35 @@
 #include "tests/win/support/registry_access.h"
 
-#include "tests/win/support/wide_text.h"
-#include "ui/unique_handle.h"
+#include "tests/win/support/error_text.h"
+#include "win32/text.h"
+#include "win32/unique_handle.h"
 
 #include <stdexcept>
 
 namespace vt::e2e {
 namespace {
 
-ui::UniqueHKey OpenKey(HKEY root, const std::wstring& key, REGSAM access) {
-    ui::UniqueHKey out;
+win32::UniqueHKey OpenKey(HKEY root, const std::wstring& key, REGSAM access) {
+    win32::UniqueHKey out;
     if (RegOpenKeyExW(root, key.c_str(), 0, access, out.Put()) != ERROR_SUCCESS) out.Reset();
     return out;
 }
 
-ui::UniqueHKey CreateKey(HKEY root, const std::wstring& key) {
-    ui::UniqueHKey out;
+win32::UniqueHKey CreateKey(HKEY root, const std::wstring& key) {
+    win32::UniqueHKey out;
     LONG rc = RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, out.Put(), nullptr);
     if (rc != ERROR_SUCCESS)
-        throw std::runtime_error("cannot create key " + Narrow(key) + ": " + ErrorText(rc));
+        throw std::runtime_error("cannot create key " + win32::WideToUtf8(key) + ": " + ErrorText(rc));
     return out;
 }
 
 void SetValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const void* data,
               DWORD size) {
-    ui::UniqueHKey k = CreateKey(root, key);
+    win32::UniqueHKey k = CreateKey(root, key);
     LONG rc = RegSetValueExW(k.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
     if (rc != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot write " + Narrow(key) + "\\" + Narrow(name) + ": " + ErrorText(rc));
+        throw std::runtime_error("cannot write " + win32::WideToUtf8(key) + "\\" + win32::WideToUtf8(name) +
+                                 ": " + ErrorText(rc));
     }
 }
 
@@ -36,7 +38,7 @@ void SetValue(HKEY root, const std::wstring& key, const std::wstring& name, DWOR
 std::wstring PreferencesKeyPath(const std::wstring& exeFileName) {
     // Without a name this would be the parent of every engine's key, and deleting it would wipe them all.
     if (exeFileName.empty() || exeFileName.find(L'\\') != std::wstring::npos) {
-        throw std::invalid_argument("not an executable file name: " + Narrow(exeFileName));
+        throw std::invalid_argument("not an executable file name: " + win32::WideToUtf8(exeFileName));
     }
     return L"Software\\Corvane\\W2\\" + exeFileName;
 }
@@ -46,7 +48,7 @@ bool RegistryKeyExists(HKEY root, const std::wstring& key) {
 }
 
 std::optional<DWORD> ReadRegistryDword(HKEY root, const std::wstring& key, const std::wstring& name) {
-    ui::UniqueHKey k = OpenKey(root, key, KEY_READ);
+    win32::UniqueHKey k = OpenKey(root, key, KEY_READ);
     if (!k) return std::nullopt;
     DWORD type = 0, value = 0, size = sizeof value;
     if (RegQueryValueExW(k.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
@@ -58,7 +60,7 @@ std::optional<DWORD> ReadRegistryDword(HKEY root, const std::wstring& key, const
 }
 
 std::optional<std::wstring> ReadRegistryString(HKEY root, const std::wstring& key, const std::wstring& name) {
-    ui::UniqueHKey k = OpenKey(root, key, KEY_READ);
+    win32::UniqueHKey k = OpenKey(root, key, KEY_READ);
     if (!k) return std::nullopt;
     DWORD type = 0, size = 0;
     if (RegQueryValueExW(k.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
@@ -79,7 +81,7 @@ std::optional<std::wstring> ReadRegistryString(HKEY root, const std::wstring& ke
 
 std::vector<std::wstring> RegistryValueNames(HKEY root, const std::wstring& key) {
     std::vector<std::wstring> names;
-    ui::UniqueHKey k = OpenKey(root, key, KEY_READ);
+    win32::UniqueHKey k = OpenKey(root, key, KEY_READ);
     if (!k) return names;
     for (DWORD i = 0;; ++i) {
         std::wstring name(16384, L'\0'); // the longest value name the registry allows

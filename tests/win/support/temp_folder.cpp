@@ -1,6 +1,7 @@
 #include "tests/win/support/temp_folder.h"
 
-#include "tests/win/support/wide_text.h"
+#include "tests/win/support/error_text.h"
+#include "win32/text.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -30,7 +31,7 @@ TempFolder::TempFolder(const std::wstring& prefix) {
             return;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            throw std::runtime_error("cannot create " + Narrow(candidate.wstring()) + ": " +
+            throw std::runtime_error("cannot create " + win32::WideToUtf8(candidate.wstring()) + ": " +
                                      ErrorText(GetLastError()));
         }
     }

@@ -1,7 +1,6 @@
 #include "ui/gdi_object.h"
 #include "ui/message_loop.h"
 #include "ui/timer.h"
-#include "ui/unique_handle.h"
 #include "ui/window.h"
 
 #include <chrono>
@@ -150,27 +149,6 @@ TEST_F(UiWindowTest, NestedPumpsLeaveTheQuitMessageToTheLoop) {
     EXPECT_FALSE(ProcessPendingMessages()); // still there for the next pump
     EXPECT_EQ(RunMessageLoop(), 7);         // and the loop ends with its code
     EXPECT_TRUE(ProcessPendingMessages());
-}
-
-TEST(UiResources, HandlesAreClosedOnceAndMovesHandOver) {
-    HANDLE raw = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    DWORD flags = 0;
-    {
-        UniqueHandle event(raw);
-        UniqueHandle moved = std::move(event);
-        EXPECT_FALSE(event);
-        EXPECT_EQ(moved.Get(), raw);
-        EXPECT_TRUE(GetHandleInformation(raw, &flags));
-    }
-    EXPECT_FALSE(GetHandleInformation(raw, &flags));
-    // INVALID_HANDLE_VALUE, as CreateFileW reports failure, counts as none.
-    UniqueHandle file(
-        CreateFileW(L"C:\\no\\such\\file", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    EXPECT_FALSE(file);
-
-    UniqueHKey key;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, key.Put()), ERROR_SUCCESS);
-    EXPECT_TRUE(key);
 }
 
 TEST(UiResources, SelectionIsRestoredAndObjectsDeleted) {
