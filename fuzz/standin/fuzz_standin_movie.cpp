@@ -56,7 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     standin::Runtime* self = nullptr;
     QuietHost host(self);
-    standin::Runtime runtime(host);
+    // Each input's work is bounded so that the target keeps over a thousand inputs a second: scripts,
+    // objects, the stage and the edges drawn are held well below what a real movie may use.
+    standin::RuntimeLimits limits;
+    limits.actionsPerTick = 500;
+    limits.maxObjects = 5000;
+    limits.maxDisplayObjects = 400;
+    limits.maxEdgesPerFrame = 20000;
+    standin::Runtime runtime(host, limits);
     self = &runtime;
     runtime.Load(movie);
     std::vector<std::uint32_t> pixels(40 * 30);

@@ -14,7 +14,8 @@ bool Inflate(std::span<const std::uint8_t> packed, std::size_t expected, std::ve
     if (inflateInit(&z) != Z_OK) return false;
     z.next_in = const_cast<Bytef*>(packed.data());
     z.avail_in = static_cast<uInt>(std::min<std::size_t>(packed.size(), 0xFFFFFFFFu));
-    out.resize(std::clamp<std::size_t>(expected, 1024, 1u << 20));
+    // The header's length is only a hint: a lying one must not make a large buffer for a small file.
+    out.resize(std::clamp<std::size_t>(std::min(expected, packed.size() * 8 + 1024), 1024, 1u << 20));
     std::size_t produced = 0;
     bool ok = false;
     for (;;) {

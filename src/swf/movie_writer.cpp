@@ -88,7 +88,11 @@ MovieWriter& MovieWriter::PlaceObject2(const PlaceObject& place) {
     if (place.move) flags |= 0x01;
     if (place.character) flags |= 0x02;
     if (place.matrix) flags |= 0x04;
+    if (place.colour) flags |= 0x08;
+    if (place.ratio) flags |= 0x10;
+    if (place.name) flags |= 0x20;
     if (place.clipDepth) flags |= 0x40;
+    if (!place.actions.empty()) flags |= 0x80;
     body.push_back(flags);
     body.push_back(static_cast<std::uint8_t>(place.depth));
     body.push_back(static_cast<std::uint8_t>(place.depth >> 8));
@@ -97,9 +101,34 @@ MovieWriter& MovieWriter::PlaceObject2(const PlaceObject& place) {
         body.push_back(static_cast<std::uint8_t>(*place.character >> 8));
     }
     if (place.matrix) WriteMatrix(body, *place.matrix);
+    if (place.colour) WriteColourTransform(body, *place.colour, true);
+    if (place.ratio) {
+        body.push_back(static_cast<std::uint8_t>(*place.ratio));
+        body.push_back(static_cast<std::uint8_t>(*place.ratio >> 8));
+    }
+    if (place.name) {
+        body.insert(body.end(), place.name->begin(), place.name->end());
+        body.push_back(0);
+    }
     if (place.clipDepth) {
         body.push_back(static_cast<std::uint8_t>(*place.clipDepth));
         body.push_back(static_cast<std::uint8_t>(*place.clipDepth >> 8));
+    }
+    if (!place.actions.empty()) {
+        auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) body.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        body.push_back(0);
+        body.push_back(0);
+        std::uint32_t all = 0;
+        for (const auto& [events, code] : place.actions) all |= events;
+        u32(all);
+        for (const auto& [events, code] : place.actions) {
+            u32(events);
+            u32(static_cast<std::uint32_t>(code.size()));
+            body.insert(body.end(), code.begin(), code.end());
+        }
+        u32(0);
     }
     return RawTag(static_cast<std::uint16_t>(TagCode::PlaceObject2), body);
 }
@@ -148,6 +177,50 @@ std::vector<std::uint8_t> MovieWriter::Finish(bool compress) const {
         throw std::runtime_error("zlib could not compress the movie");
     out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedSize));
     return out;
+}
+
+MovieWriter& MovieWriter::DefineBitsLossless(std::uint16_t id, int width, int height,
+                                             const std::vector<std::uint32_t>& argb) {
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF ||
+        argb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        throw std::invalid_argument("bitmap pixels do not match its size");
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(argb.size() * 4);
+    for (const std::uint32_t p : argb) {
+        const std::uint32_t a = p >> 24;
+        pixels.push_back(static_cast<std::uint8_t>(a));
+        for (const int shift : {16, 8, 0})
+            pixels.push_back(static_cast<std::uint8_t>((((p >> shift) & 0xFF) * a + 127) / 255));
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(pixels.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress(packed.data(), &packedSize, pixels.data(), static_cast<uLong>(pixels.size())) != Z_OK)
+        throw std::runtime_error("zlib could not compress the bitmap");
+    std::vector<std::uint8_t> body{static_cast<std::uint8_t>(id),
+                                   static_cast<std::uint8_t>(id >> 8),
+                                   5,
+                                   static_cast<std::uint8_t>(width),
+                                   static_cast<std::uint8_t>(width >> 8),
+                                   static_cast<std::uint8_t>(height),
+                                   static_cast<std::uint8_t>(height >> 8)};
+    body.insert(body.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedSize));
+    return RawTag(static_cast<std::uint16_t>(TagCode::DefineBitsLossless2), body);
+}
+
+MovieWriter& MovieWriter::DefineSprite(std::uint16_t id, const MovieWriter& frames) {
+    std::vector<std::uint8_t> body{static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+                                   static_cast<std::uint8_t>(frames.frames_),
+                                   static_cast<std::uint8_t>(frames.frames_ >> 8)};
+    body.insert(body.end(), frames.tags_.begin(), frames.tags_.end());
+    if (!frames.ended_) body.push_back(0), body.push_back(0);
+    return RawTag(static_cast<std::uint16_t>(TagCode::DefineSprite), body);
+}
+
+MovieWriter& MovieWriter::ExportAssets(std::uint16_t id, const std::string& name) {
+    std::vector<std::uint8_t> body{1, 0, static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8)};
+    body.insert(body.end(), name.begin(), name.end());
+    body.push_back(0);
+    return RawTag(static_cast<std::uint16_t>(TagCode::ExportAssets), body);
 }
 
 } // namespace vt::swf

@@ -18,6 +18,11 @@ struct PlaceObject {
     std::optional<Matrix> matrix;
     bool move = false;                      // modify what is already at depth
     std::optional<std::uint16_t> clipDepth; // a clipping layer for the depths up to this one
+    std::optional<std::string> name;
+    std::optional<ColourTransform> colour;
+    std::optional<std::uint16_t> ratio;
+    // Clip actions: each entry an event mask (version 6 and later layout) and its actions.
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> actions;
 };
 
 // Builds a whole movie in memory. The header's frame count is the number of ShowFrame tags written
@@ -39,6 +44,12 @@ public:
     MovieWriter& PlaceObject2(const PlaceObject& place);
     MovieWriter& Place(std::uint16_t depth, std::uint16_t character, std::int32_t x = 0, std::int32_t y = 0);
     MovieWriter& RemoveObject2(std::uint16_t depth);
+    // A DefineBitsLossless2 of 32-bit pixels (0xAARRGGBB, straight alpha; stored premultiplied).
+    MovieWriter& DefineBitsLossless(std::uint16_t id, int width, int height,
+                                    const std::vector<std::uint32_t>& argb);
+    // A DefineSprite holding the frames another writer made (its tags, not its header).
+    MovieWriter& DefineSprite(std::uint16_t id, const MovieWriter& frames);
+    MovieWriter& ExportAssets(std::uint16_t id, const std::string& name);
     MovieWriter& End();
     // Any tag; longForm writes the 32-bit length even for short bodies.
     MovieWriter& RawTag(std::uint16_t code, const std::vector<std::uint8_t>& body, bool longForm = false);

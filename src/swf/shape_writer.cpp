@@ -58,6 +58,26 @@ int ShapeWriter::AddSolidFill(Rgba colour) {
     return static_cast<int>(sets_.back().fills.size());
 }
 
+int ShapeWriter::AddLinearGradient(const Matrix& matrix, const std::vector<GradientStop>& stops) {
+    if (stops.empty() || stops.size() > 15) throw std::invalid_argument("a gradient has 1 to 15 stops");
+    Style style{false, 0, {}, 0x10, matrix, stops, 0};
+    sets_.back().fills.push_back(style);
+    return static_cast<int>(sets_.back().fills.size());
+}
+
+int ShapeWriter::AddRadialGradient(const Matrix& matrix, const std::vector<GradientStop>& stops) {
+    const int index = AddLinearGradient(matrix, stops);
+    sets_.back().fills.back().type = 0x12;
+    return index;
+}
+
+int ShapeWriter::AddBitmapFill(std::uint16_t bitmap, const Matrix& matrix, bool repeat, bool smooth) {
+    const std::uint8_t type = static_cast<std::uint8_t>(0x40 | (repeat ? 0 : 1) | (smooth ? 0 : 2));
+    Style style{false, 0, {}, type, matrix, {}, bitmap};
+    sets_.back().fills.push_back(style);
+    return static_cast<int>(sets_.back().fills.size());
+}
+
 int ShapeWriter::AddLineStyle(std::uint16_t widthTwips, Rgba colour) {
     sets_.back().lines.push_back({true, widthTwips, colour});
     return static_cast<int>(sets_.back().lines.size());
@@ -168,8 +188,21 @@ std::vector<std::uint8_t> ShapeWriter::Body(std::uint16_t id, int shapeVersion) 
     auto writeStyles = [&](const StyleSet& set) {
         WriteCount(out, set.fills.size(), shapeVersion);
         for (const auto& f : set.fills) {
-            out.push_back(0x00); // solid
-            WriteColour(out, f.colour, alpha);
+            out.push_back(f.type);
+            if (f.type == 0x00) {
+                WriteColour(out, f.colour, alpha);
+            } else if (f.type == 0x10 || f.type == 0x12) {
+                WriteMatrix(out, f.matrix);
+                out.push_back(static_cast<std::uint8_t>(f.stops.size()));
+                for (const auto& stop : f.stops) {
+                    out.push_back(stop.ratio);
+                    WriteColour(out, stop.colour, alpha);
+                }
+            } else {
+                out.push_back(static_cast<std::uint8_t>(f.bitmap));
+                out.push_back(static_cast<std::uint8_t>(f.bitmap >> 8));
+                WriteMatrix(out, f.matrix);
+            }
         }
         WriteCount(out, set.lines.size(), shapeVersion);
         for (const auto& l : set.lines) {

@@ -18,6 +18,15 @@ struct TwipsPoint {
 class ShapeWriter {
 public:
     int AddSolidFill(Rgba colour);
+    // A gradient: matrix maps the gradient square (-16384..16384 on each axis) to shape twips.
+    struct GradientStop {
+        std::uint8_t ratio = 0;
+        Rgba colour;
+    };
+    int AddLinearGradient(const Matrix& matrix, const std::vector<GradientStop>& stops);
+    int AddRadialGradient(const Matrix& matrix, const std::vector<GradientStop>& stops);
+    // A bitmap fill: matrix maps bitmap pixels to shape twips (20 to a pixel for the picture's own size).
+    int AddBitmapFill(std::uint16_t bitmap, const Matrix& matrix, bool repeat = true, bool smooth = false);
     int AddLineStyle(std::uint16_t widthTwips, Rgba colour);
     ShapeWriter& NewStyles();
 
@@ -44,6 +53,10 @@ private:
         bool line = false;
         std::uint16_t width = 0;
         Rgba colour;
+        std::uint8_t type = 0x00; // the FILLSTYLE type
+        Matrix matrix;
+        std::vector<GradientStop> stops;
+        std::uint16_t bitmap = 0;
     };
     struct StyleSet {
         std::vector<Style> fills;

@@ -108,8 +108,10 @@ bool DecodeJpeg(std::span<const std::uint8_t> tables, std::span<const std::uint8
     jpeg_mem_src(&info, stream.data(), static_cast<unsigned long>(stream.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
-    if (static_cast<std::size_t>(info.image_width) * info.image_height > kMaxBitmapPixels ||
-        info.image_width == 0 || info.image_height == 0) {
+    // A JPEG holds at least a few bits for every 8 by 8 block it draws.
+    const std::size_t claimed = static_cast<std::size_t>(info.image_width) * info.image_height;
+    if (claimed > kMaxBitmapPixels || claimed > stream.size() * 4096 || info.image_width == 0 ||
+        info.image_height == 0) {
         jpeg_destroy_decompress(&info);
         error = "JPEG picture too large";
         return false;
@@ -161,7 +163,10 @@ bool DecodeLossless(std::span<const std::uint8_t> body, int version, BitmapDef& 
     const int format = body[0];
     const int width = body[1] | body[2] << 8;
     const int height = body[3] | body[4] << 8;
-    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMaxBitmapPixels) {
+    // zlib packs at most about a thousand bytes into one, so a picture much larger than its data
+    // could hold is refused before anything is allocated for it.
+    const std::size_t claimed = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (claimed > kMaxBitmapPixels || claimed > body.size() * 1100) {
         error = "lossless bitmap too large";
         return false;
     }

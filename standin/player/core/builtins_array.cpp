@@ -139,7 +139,8 @@ bool ArrayObject::SetSpecial(Vm& vm, std::string_view name, const Value& value) 
     return false;
 }
 
-void InstallArrayBuiltins(Vm& vm) {
+void InstallArrayClass(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Array)) return;
     Object* proto = vm.arrayProto;
     auto construct = [](Vm& machine, const Value&, std::span<const Value> args) {
         if (args.size() == 1 && args[0].IsNumber()) {

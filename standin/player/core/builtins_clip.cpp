@@ -18,11 +18,11 @@ DisplayObject* ThisDisplay(const Value& self) {
 std::optional<int> FrameArgument(Vm& vm, MovieClip* clip, const Value& v) {
     if (v.IsNumber()) {
         if (std::isnan(v.number)) return std::nullopt;
-        return static_cast<int>(ToInteger(v.number));
+        return ClampToInt(v.number);
     }
     const std::string text = vm.ToText(v);
     const double n = TextToNumber(text, vm.Version());
-    if (!std::isnan(n)) return static_cast<int>(ToInteger(n));
+    if (!std::isnan(n)) return ClampToInt(n);
     return vm.FindLabel(clip, text);
 }
 
@@ -66,7 +66,8 @@ std::uint32_t Colour(Vm& vm, std::span<const Value> args, std::size_t rgb, std::
 
 void Grow(Drawing& d, double x, double y) {
     auto& b = d.shape.bounds;
-    const auto ix = static_cast<std::int32_t>(std::floor(x)), iy = static_cast<std::int32_t>(std::floor(y));
+    const auto ix = ClampToInt(std::floor(x), -1000000000, 1000000000);
+    const auto iy = ClampToInt(std::floor(y), -1000000000, 1000000000);
     if (d.shape.edges.empty() && IsEmpty(b)) b = {ix, ix, iy, iy};
     b.xmin = std::min(b.xmin, ix);
     b.xmax = std::max(b.xmax, ix + 1);
@@ -106,9 +107,8 @@ void CloseFill(Drawing& d) {
 
 } // namespace
 
-void InstallButtonAndText(Vm& vm);
-
-void InstallMovieClipBuiltins(Vm& vm) {
+void InstallMovieClipClass(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::MovieClip)) return;
     Object* mc = vm.movieClipProto;
     auto* ctor = vm.NewNative("MovieClip",
                               [](Vm&, const Value&, std::span<const Value>) { return Value::Undefined(); });
@@ -157,7 +157,7 @@ void InstallMovieClipBuiltins(Vm& vm) {
     clipMethod("getInstanceAtDepth", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
         const double d = machine.ToNumber(Arg(args, 0));
         if (std::isnan(d)) return Value::Undefined();
-        const auto it = c->children.find(static_cast<int>(ToInteger(d)));
+        const auto it = c->children.find(ClampToInt(d));
         if (it == c->children.end() || it->second->kind == ObjectKind::Shape) return Value::Undefined();
         return Value::Obj(it->second);
     });
@@ -168,7 +168,7 @@ void InstallMovieClipBuiltins(Vm& vm) {
             if (other->parent == c->parent) machine.SwapDepths(c, other->depth);
         } else {
             const double d = machine.ToNumber(target);
-            if (!std::isnan(d)) machine.SwapDepths(c, static_cast<int>(ToInteger(d)));
+            if (!std::isnan(d)) machine.SwapDepths(c, ClampToInt(d));
         }
         return Value::Undefined();
     });
@@ -178,7 +178,7 @@ void InstallMovieClipBuiltins(Vm& vm) {
     });
     clipMethod("duplicateMovieClip", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
         const std::string name = machine.ToText(Arg(args, 0));
-        const int depth = static_cast<int>(ToInteger(machine.ToNumber(Arg(args, 1))));
+        const int depth = ClampToInt(machine.ToNumber(Arg(args, 1)));
         DisplayObject* copy = machine.Duplicate(c, name, depth);
         if (!copy) return Value::Undefined();
         CopyProperties(machine, Arg(args, 2), copy);
@@ -188,7 +188,7 @@ void InstallMovieClipBuiltins(Vm& vm) {
     clipMethod("attachMovie", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
         const std::string id = machine.ToText(Arg(args, 0));
         const std::string name = machine.ToText(Arg(args, 1));
-        const int depth = static_cast<int>(ToInteger(machine.ToNumber(Arg(args, 2))));
+        const int depth = ClampToInt(machine.ToNumber(Arg(args, 2)));
         const auto& exports = machine.GetMovie().exports;
         std::optional<std::uint16_t> character;
         for (const auto& [n, ch] : exports)
@@ -210,7 +210,7 @@ void InstallMovieClipBuiltins(Vm& vm) {
     });
     clipMethod("createEmptyMovieClip", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
         const std::string name = machine.ToText(Arg(args, 0));
-        const int depth = static_cast<int>(ToInteger(machine.ToNumber(Arg(args, 1))));
+        const int depth = ClampToInt(machine.ToNumber(Arg(args, 1)));
         MovieClip* clip = machine.CreateClip(c, name, depth, 0, nullptr);
         if (!clip) return Value::Undefined();
         Constructed(machine, clip);
@@ -218,7 +218,7 @@ void InstallMovieClipBuiltins(Vm& vm) {
     });
     clipMethod("createTextField", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
         const std::string name = machine.ToText(Arg(args, 0));
-        const int depth = static_cast<int>(ToInteger(machine.ToNumber(Arg(args, 1))));
+        const int depth = ClampToInt(machine.ToNumber(Arg(args, 1)));
         auto twips = [&](std::size_t i) {
             const double v = machine.ToNumber(Arg(args, i));
             return static_cast<std::int32_t>(std::isnan(v) ? 0 : std::clamp(v * 20, -1e8, 1e8));
@@ -291,7 +291,6 @@ void InstallMovieClipBuiltins(Vm& vm) {
             return Value::Undefined();
         });
     }
-    InstallButtonAndText(vm);
     // The drawing methods, from version 6; coordinates in pixels.
     if (vm.Version() < 6) return;
     clipMethod("clear", [](Vm& machine, MovieClip* c, std::span<const Value>) {
@@ -357,8 +356,7 @@ void InstallMovieClipBuiltins(Vm& vm) {
             GradientStop stop;
             const Value parts[2] = {element(colours, i), element(alphas, i)};
             stop.argb = Colour(machine, parts, 0, 1);
-            stop.ratio =
-                static_cast<std::uint8_t>(std::clamp(machine.ToNumber(element(ratios, i)), 0.0, 255.0));
+            stop.ratio = static_cast<std::uint8_t>(ClampToInt(machine.ToNumber(element(ratios, i)), 0, 255));
             fill.stops.push_back(stop);
         }
         if (matrix.IsObject()) {
@@ -421,7 +419,9 @@ void InstallMovieClipBuiltins(Vm& vm) {
     });
 }
 
-void InstallButtonAndText(Vm& vm) {
+void InstallButtonClass(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Button)) return;
+
     // Button
     Object* bp = vm.buttonProto;
     auto* buttonCtor =
@@ -434,6 +434,10 @@ void InstallButtonAndText(Vm& vm) {
         return d ? Value::Number(d->depth) : Value::Undefined();
     });
     Constant(bp, "enabled", Value::Bool(true));
+}
+
+void InstallTextFieldClass(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::TextField)) return;
 
     // TextField and TextFormat
     Object* tp = vm.textFieldProto;

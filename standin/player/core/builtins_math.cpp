@@ -144,7 +144,8 @@ Value SetInterval(Vm& vm, std::span<const Value> args, bool once) {
 
 } // namespace
 
-void InstallMathBuiltins(Vm& vm) {
+void InstallMath(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Math)) return;
     Object* math = vm.NewObject();
     vm.global->properties.FindOrAdd("Math") = {Value::Obj(math), nullptr, nullptr, kDontEnum};
     Function(vm, math, "abs", [](double x) { return std::fabs(x); });
@@ -197,7 +198,10 @@ void InstallMathBuiltins(Vm& vm) {
     Constant(math, "PI", Value::Number(std::numbers::pi));
     Constant(math, "SQRT1_2", Value::Number(std::sqrt(0.5)));
     Constant(math, "SQRT2", Value::Number(std::numbers::sqrt2));
+}
 
+void InstallGlobalFunctions(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::GlobalFunctions)) return;
     Object* g = vm.global;
     auto global = [&](const std::string& name, NativeFunction fn) {
         g->properties.FindOrAdd(name) = {Value::Obj(vm.NewNative(name, std::move(fn))), nullptr, nullptr,

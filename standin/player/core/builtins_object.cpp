@@ -78,7 +78,9 @@ Value RemoveListener(Vm& vm, const Value& self, std::span<const Value> args) {
 
 } // namespace
 
-void InstallObjectBuiltins(Vm& vm) {
+void InstallObjectClass(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Object)) return;
+
     Object* object = vm.global;
     // Object
     auto* objectCtor = vm.NewNative(
@@ -152,7 +154,12 @@ void InstallObjectBuiltins(Vm& vm) {
             machine.registeredClasses.erase(name);
         return Value::Bool(true);
     });
+}
 
+void InstallFunctionClass(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Function)) return;
+
+    Object* object = vm.global;
     // Function
     auto* functionCtor = vm.NewNative("Function", [](Vm& machine, const Value&, std::span<const Value>) {
         return Value::Obj(machine.NewObject());
@@ -179,7 +186,12 @@ void InstallObjectBuiltins(Vm& vm) {
     });
     vm.Method(vm.functionProto, "toString",
               [](Vm&, const Value&, std::span<const Value>) { return Value::String("[type Function]"); });
+}
 
+void InstallPropFlags(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::PropFlags)) return;
+
+    Object* object = vm.global;
     // ASSetPropFlags(object, names, set, clear): names null for all, a list or "a,b".
     SetHidden(
         object, "ASSetPropFlags",
@@ -202,7 +214,12 @@ void InstallObjectBuiltins(Vm& vm) {
             for (const auto& n : list) machine.SetFlags(target.object, n, set, clear);
             return Value::Undefined();
         })));
+}
 
+void InstallBroadcaster(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Broadcaster)) return;
+
+    Object* object = vm.global;
     // AsBroadcaster
     Object* broadcaster = vm.NewObject();
     SetHidden(object, "AsBroadcaster", Value::Obj(broadcaster));

@@ -52,7 +52,9 @@ void Link(Vm& vm, Object* ctor, Object* proto, const char* name) {
 
 } // namespace
 
-void InstallStringBuiltins(Vm& vm) {
+void InstallStringClass(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::String)) return;
+
     // String
     Object* sp = vm.stringProto;
     auto* stringCtor = vm.NewNative(
@@ -184,6 +186,10 @@ void InstallStringBuiltins(Vm& vm) {
                 c = static_cast<char16_t>(c - 32);
         return Text(s);
     });
+}
+
+void InstallNumberClass(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Number)) return;
 
     // Number
     Object* np = vm.numberProto;
@@ -211,6 +217,10 @@ void InstallStringBuiltins(Vm& vm) {
     vm.Method(np, "valueOf", [](Vm& machine, const Value& self, std::span<const Value>) {
         return Value::Number(machine.ToNumber(Primitive(self)));
     });
+}
+
+void InstallBooleanClass(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Boolean)) return;
 
     // Boolean
     Object* bp = vm.booleanProto;

@@ -85,10 +85,72 @@ double TimeOf(Vm& vm, const Value& self) {
 
 } // namespace
 
+Installer InstallerOf(std::string_view name, bool caseInsensitive) {
+    static const std::pair<const char*, Installer> table[] = {
+        {"Object", InstallObjectClass},
+        {"Function", InstallFunctionClass},
+        {"ASSetPropFlags", InstallPropFlags},
+        {"AsBroadcaster", InstallBroadcaster},
+        {"Array", InstallArrayClass},
+        {"String", InstallStringClass},
+        {"Number", InstallNumberClass},
+        {"Boolean", InstallBooleanClass},
+        {"Math", InstallMath},
+        {"parseInt", InstallGlobalFunctions},
+        {"parseFloat", InstallGlobalFunctions},
+        {"isNaN", InstallGlobalFunctions},
+        {"isFinite", InstallGlobalFunctions},
+        {"escape", InstallGlobalFunctions},
+        {"unescape", InstallGlobalFunctions},
+        {"setInterval", InstallGlobalFunctions},
+        {"setTimeout", InstallGlobalFunctions},
+        {"clearInterval", InstallGlobalFunctions},
+        {"clearTimeout", InstallGlobalFunctions},
+        {"getTimer", InstallGlobalFunctions},
+        {"getVersion", InstallGlobalFunctions},
+        {"updateAfterEvent", InstallGlobalFunctions},
+        {"ASnative", InstallGlobalFunctions},
+        {"NaN", InstallGlobalFunctions},
+        {"Infinity", InstallGlobalFunctions},
+        {"MovieClip", InstallMovieClipClass},
+        {"Button", InstallButtonClass},
+        {"TextField", InstallTextFieldClass},
+        {"TextFormat", InstallTextFieldClass},
+        {"Key", InstallKey},
+        {"Mouse", InstallMouse},
+        {"Stage", InstallStage},
+        {"System", InstallSystem},
+        {"Color", InstallColor},
+        {"Error", InstallError},
+        {"Date", InstallDate},
+        {"Sound", InstallSound},
+        {"LoadVars", InstallLoadVars},
+    };
+    for (const auto& [n, installer] : table)
+        if (caseInsensitive ? EqualsNoCase(name, n) : name == n) return installer;
+    return nullptr;
+}
+
+bool GlobalObject::GetSpecial(Vm& vm, std::string_view name, Value& out) {
+    const Installer installer = InstallerOf(name, vm.CaseInsensitive());
+    if (!installer) return false;
+    installer(vm);
+    const Property* p = properties.Find(name);
+    if (!p) return false;
+    out = p->value;
+    return true;
+}
+
+bool GlobalObject::SetSpecial(Vm& vm, std::string_view name, const Value&) {
+    // The built-in is made first, so that what the movie writes replaces it rather than the other way.
+    if (const Installer installer = InstallerOf(name, vm.CaseInsensitive())) installer(vm);
+    return false;
+}
+
 void Vm::InstallBuiltins() {
     objectProto = heap_.Make<Object>(nullptr, ObjectKind::Plain, CaseInsensitive());
     functionProto = heap_.Make<Object>(objectProto, ObjectKind::Plain, CaseInsensitive());
-    global = heap_.Make<Object>(objectProto, ObjectKind::Plain, CaseInsensitive());
+    global = heap_.Make<GlobalObject>(objectProto, CaseInsensitive());
     arrayProto = NewObject();
     stringProto = NewObject();
     numberProto = NewObject();
@@ -98,18 +160,29 @@ void Vm::InstallBuiltins() {
     textFieldProto = NewObject();
     errorProto = NewObject();
     dateProto = NewObject();
-    InstallObjectBuiltins(*this);
-    InstallArrayBuiltins(*this);
-    InstallStringBuiltins(*this);
-    InstallMathBuiltins(*this);
-    InstallMovieClipBuiltins(*this);
-    InstallSystemBuiltins(*this);
+    // Each prototype gets its methods, and its class its constructor, when first reached.
+    const std::pair<Object*, Installer> lazy[] = {
+        {objectProto, InstallObjectClass},
+        {functionProto, InstallFunctionClass},
+        {arrayProto, InstallArrayClass},
+        {stringProto, InstallStringClass},
+        {numberProto, InstallNumberClass},
+        {booleanProto, InstallBooleanClass},
+        {movieClipProto, InstallMovieClipClass},
+        {buttonProto, InstallButtonClass},
+        {textFieldProto, InstallTextFieldClass},
+        {errorProto, InstallError},
+        {dateProto, InstallDate},
+    };
+    for (const auto& [proto, installer] : lazy) proto->properties.FillLater(installer, *this, version_ >= 6);
     if (version_ >= 6)
         global->properties.FindOrAdd("_global") = {Value::Obj(global), nullptr, nullptr, kDontEnum};
     liveAfterCollect_ = heap_.Count();
 }
 
-void InstallSystemBuiltins(Vm& vm) {
+void InstallKey(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Key)) return;
+
     // Key
     Object* key = vm.NewObject();
     vm.keyObject = key;
@@ -131,6 +204,10 @@ void InstallSystemBuiltins(Vm& vm) {
     vm.Method(key, "getAscii", [](Vm& machine, const Value&, std::span<const Value>) {
         return Value::Number(machine.lastAscii);
     });
+}
+
+void InstallMouse(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Mouse)) return;
 
     // Mouse
     Object* mouse = vm.NewObject();
@@ -139,6 +216,10 @@ void InstallSystemBuiltins(Vm& vm) {
     Broadcaster(vm, mouse);
     vm.Method(mouse, "show", [](Vm&, const Value&, std::span<const Value>) { return Value::Number(1); });
     vm.Method(mouse, "hide", [](Vm&, const Value&, std::span<const Value>) { return Value::Number(1); });
+}
+
+void InstallStage(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Stage)) return;
 
     // Stage
     Object* stage = vm.NewObject();
@@ -156,6 +237,10 @@ void InstallSystemBuiltins(Vm& vm) {
     stage->properties.FindOrAdd("scaleMode").value = Value::String("showAll");
     stage->properties.FindOrAdd("align").value = Value::String("");
     stage->properties.FindOrAdd("showMenu").value = Value::Bool(true);
+}
+
+void InstallSystem(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::System)) return;
 
     // System
     Object* system = vm.NewObject();
@@ -173,6 +258,10 @@ void InstallSystemBuiltins(Vm& vm) {
     vm.Method(security, "allowDomain",
               [](Vm&, const Value&, std::span<const Value>) { return Value::Undefined(); });
     vm.SetOn(system, "useCodepage", Value::Bool(false));
+}
+
+void InstallColor(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Color)) return;
 
     // Color
     Object* colourProto = nullptr;
@@ -209,7 +298,7 @@ void InstallSystemBuiltins(Vm& vm) {
             const Value v = machine.Get(t, name);
             if (v.IsUndefined()) return;
             const double n = machine.ToNumber(v);
-            if (!std::isnan(n)) into = static_cast<int>(multiplier ? n * 256 / 100 : n);
+            if (!std::isnan(n)) into = ClampToInt(multiplier ? n * 256 / 100 : n, -32768, 32767);
         };
         field("ra", d->colour.multR, true);
         field("ga", d->colour.multG, true);
@@ -236,6 +325,10 @@ void InstallSystemBuiltins(Vm& vm) {
         machine.SetOn(o, "ab", Value::Number(d->colour.addA));
         return Value::Obj(o);
     });
+}
+
+void InstallError(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Error)) return;
 
     // Error
     Object* errorProto = vm.errorProto;
@@ -251,6 +344,10 @@ void InstallSystemBuiltins(Vm& vm) {
         return Value::String(machine.ToText(machine.Get(self, "message")));
     });
     Global(vm, "Error", errorCtor);
+}
+
+void InstallDate(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Date)) return;
 
     // Date: times in milliseconds of UTC; the stand-in keeps no time zone.
     Object* dp = vm.dateProto;
@@ -297,7 +394,8 @@ void InstallSystemBuiltins(Vm& vm) {
         {"FullYear", &Civil::year},   {"Month", &Civil::month},     {"Date", &Civil::day},
         {"Hours", &Civil::hours},     {"Minutes", &Civil::minutes}, {"Seconds", &Civil::seconds},
         {"Milliseconds", &Civil::ms}, {"Day", &Civil::weekday}};
-    for (const auto& [name, member] : parts) {
+    for (const auto& part : parts) {
+        const auto member = part.second;
         auto get = [member](Vm& machine, const Value& self, std::span<const Value>) {
             const double t = TimeOf(machine, self);
             if (std::isnan(t)) return Value::Number(t);
@@ -305,8 +403,8 @@ void InstallSystemBuiltins(Vm& vm) {
             if (member == &Civil::month) v -= 1;
             return Value::Number(v);
         };
-        vm.Method(dp, std::string("get") + name, get);
-        vm.Method(dp, std::string("getUTC") + name, get);
+        vm.Method(dp, std::string("get") + part.first, get);
+        vm.Method(dp, std::string("getUTC") + part.first, get);
     }
     vm.Method(dp, "getYear", [](Vm& machine, const Value& self, std::span<const Value>) {
         const double t = TimeOf(machine, self);
@@ -335,6 +433,10 @@ void InstallSystemBuiltins(Vm& vm) {
         return Value::Number(DaysFromCivil(f[0], f[1] + 1, f[2]) * 86400000 + f[3] * 3600000 + f[4] * 60000 +
                              f[5] * 1000 + f[6]);
     });
+}
+
+void InstallSound(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::Sound)) return;
 
     // Sound: the stand-in plays none, but movies call it.
     Object* soundProto = nullptr;
@@ -350,6 +452,10 @@ void InstallSystemBuiltins(Vm& vm) {
               [](Vm&, const Value&, std::span<const Value>) { return Value::Number(100); });
     vm.Method(soundProto, "getPan",
               [](Vm&, const Value&, std::span<const Value>) { return Value::Number(0); });
+}
+
+void InstallLoadVars(Vm& vm) {
+    if (!FirstInstall(vm, Builtin::LoadVars)) return;
 
     // LoadVars: load() reads variables through the host.
     Object* loadVarsProto = nullptr;

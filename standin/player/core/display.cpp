@@ -209,7 +209,7 @@ bool DisplayObject::SetSpecial(Vm& vm, std::string_view property, const Value& v
         }
         break;
     case Prop::Alpha:
-        if (ok) colour.multA = static_cast<int>(n * 256 / 100);
+        if (ok) colour.multA = ClampToInt(n * 256 / 100, -32768, 32767);
         break;
     case Prop::Visible:
         visible = ToBoolean(value, vm.Version());
@@ -438,7 +438,7 @@ bool TextField::SetSpecial(Vm& vm, std::string_view property, const Value& value
         return true;
     }
     if (EqualsNoCase(property, "maxChars")) {
-        maxChars = static_cast<int>(ToInteger(vm.ToNumber(value)));
+        maxChars = ClampToInt(vm.ToNumber(value), 0, 0x7FFFFFFF);
         return true;
     }
     return DisplayObject::SetSpecial(vm, property, value);

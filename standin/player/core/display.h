@@ -114,10 +114,10 @@ public:
     bool SetSpecial(Vm& vm, std::string_view name, const Value& value) override;
 
     vt::swf::TwipsRect bounds;
-    std::string text;     // plain text
-    std::string initialText; // what the definition holds: a variable bound later starts with it
+    std::string text;            // plain text
+    std::string initialText;     // what the definition holds: a variable bound later starts with it
     bool startsVariable = false; // placing the field sets its variable when that is not there yet
-    std::string variable; // the timeline variable it shows
+    std::string variable;        // the timeline variable it shows
     std::uint16_t font = 0;
     double height = 240;
     std::uint32_t textColour = 0xFF000000;

@@ -11,8 +11,6 @@ namespace standin {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 enum : std::uint8_t {
     kEnd = 0x00,
     kNextFrame = 0x04,
@@ -476,7 +474,7 @@ private:
             const double index = PopNumber();
             const std::string target = PopText();
             DisplayObject* o = target.empty() ? act_.target : vm.ResolveTarget(act_, target);
-            const int i = std::isnan(index) ? -1 : static_cast<int>(index);
+            const int i = std::isnan(index) ? -1 : ClampToInt(index, -1, 1000);
             if (!o || i < 0 || i >= static_cast<int>(std::size(kPropertyNames))) {
                 Push(Value::Undefined());
                 break;
@@ -491,7 +489,7 @@ private:
             const double index = PopNumber();
             const std::string target = PopText();
             DisplayObject* o = target.empty() ? act_.target : vm.ResolveTarget(act_, target);
-            const int i = std::isnan(index) ? -1 : static_cast<int>(index);
+            const int i = std::isnan(index) ? -1 : ClampToInt(index, -1, 1000);
             if (o && i >= 0 && i < static_cast<int>(std::size(kPropertyNames)))
                 o->SetSpecial(vm, kPropertyNames[i], value);
             break;
@@ -501,7 +499,7 @@ private:
             const std::string name = PopText();
             const std::string source = PopText();
             DisplayObject* o = vm.ResolveTarget(act_, source);
-            if (o) vm.Duplicate(o, name, static_cast<int>(ToInteger(depth)));
+            if (o) vm.Duplicate(o, name, ClampToInt(depth));
             break;
         }
         case kRemoveSprite: {
@@ -1063,11 +1061,11 @@ private:
     std::optional<int> FrameOf(MovieClip* clip, const Value& frame) {
         if (frame.IsNumber()) {
             if (std::isnan(frame.number)) return std::nullopt;
-            return static_cast<int>(ToInteger(frame.number));
+            return ClampToInt(frame.number);
         }
         const std::string text = vm_.ToText(frame);
         const double n = TextToNumber(text, vm_.Version());
-        if (!std::isnan(n)) return static_cast<int>(ToInteger(n));
+        if (!std::isnan(n)) return ClampToInt(n);
         return vm_.FindLabel(clip, text);
     }
 

@@ -21,30 +21,88 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::string PropertyMap::Key(std::string_view name) const {
-    std::string key(name);
-    if (caseInsensitive_)
-        for (char& c : key) c = LowerAscii(c);
-    return key;
+std::uint32_t PropertyMap::Hash(std::string_view name) const {
+    std::uint32_t h = 2166136261u;
+    for (const char c : name)
+        h = (h ^ static_cast<unsigned char>(caseInsensitive_ ? LowerAscii(c) : c)) * 16777619u;
+    return h;
+}
+
+bool PropertyMap::Same(std::string_view a, std::string_view b) const {
+    return caseInsensitive_ ? EqualNoCase(a, b) : a == b;
+}
+
+namespace {
+
+// The names each filler made the last time it ran on this thread, for movies of a version before 6
+// and from 6 on (the drawing methods come with version 6): a lookup of any other name need not fill.
+struct FillerNames {
+    void (*filler)(Vm&);
+    bool modern;
+    std::vector<std::string> names;
+};
+thread_local std::vector<FillerNames> knownNames;
+
+const FillerNames* NamesOf(void (*filler)(Vm&), bool modern) {
+    for (const auto& k : knownNames)
+        if (k.filler == filler && k.modern == modern) return &k;
+    return nullptr;
+}
+
+} // namespace
+
+void PropertyMap::Fill() const {
+    if (!filler_) return;
+    const auto filler = filler_;
+    filler_ = nullptr;
+    filler(*fillVm_);
+    const bool modern = !caseInsensitive_ || fillModern_;
+    if (!NamesOf(filler, modern)) {
+        FillerNames made{filler, modern, {}};
+        for (const auto& e : entries_) made.names.push_back(e.name);
+        knownNames.push_back(std::move(made));
+    }
+}
+
+void PropertyMap::FillFor(std::string_view name) const {
+    if (!filler_) return;
+    if (const FillerNames* known = NamesOf(filler_, !caseInsensitive_ || fillModern_)) {
+        bool made = false;
+        for (const auto& n : known->names) made = made || Same(n, name);
+        if (!made) return;
+    }
+    Fill();
 }
 
 std::ptrdiff_t PropertyMap::IndexOf(std::string_view name) const {
+    FillFor(name);
     if (!index_.empty()) {
-        const auto it = index_.find(Key(name));
-        return it == index_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+        const std::size_t mask = index_.size() - 1;
+        for (std::size_t slot = Hash(name) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t e = index_[slot];
+            if (e == 0) return -1;
+            if (Same(entries_[e - 1].name, name)) return static_cast<std::ptrdiff_t>(e - 1);
+        }
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::string& n = entries_[i].name;
-        if (caseInsensitive_ ? EqualNoCase(n, name) : n == name) return static_cast<std::ptrdiff_t>(i);
-    }
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (Same(entries_[i].name, name)) return static_cast<std::ptrdiff_t>(i);
     return -1;
+}
+
+void PropertyMap::AddToIndex(std::uint32_t entry) {
+    const std::size_t mask = index_.size() - 1;
+    std::size_t slot = Hash(entries_[entry].name) & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = entry + 1;
 }
 
 void PropertyMap::Reindex() {
     index_.clear();
     if (entries_.size() <= kIndexFrom) return;
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        index_.emplace(Key(entries_[i].name), static_cast<std::uint32_t>(i));
+    std::size_t size = 32;
+    while (size < entries_.size() * 2) size *= 2;
+    index_.assign(size, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) AddToIndex(static_cast<std::uint32_t>(i));
 }
 
 Property* PropertyMap::Find(std::string_view name) {
@@ -60,8 +118,9 @@ const Property* PropertyMap::Find(std::string_view name) const {
 Property& PropertyMap::FindOrAdd(std::string_view name) {
     if (Property* p = Find(name)) return *p;
     entries_.push_back({std::string(name), {}});
-    if (!index_.empty())
-        index_.emplace(Key(name), static_cast<std::uint32_t>(entries_.size() - 1));
+    // Half full at most, so that probes stay short.
+    if (!index_.empty() && entries_.size() * 2 <= index_.size())
+        AddToIndex(static_cast<std::uint32_t>(entries_.size() - 1));
     else if (entries_.size() > kIndexFrom)
         Reindex();
     return entries_.back().property;
@@ -90,7 +149,7 @@ void Object::Trace(std::vector<Object*>& out) {
     if (constructor) out.push_back(constructor);
     if (primitive.object) out.push_back(primitive.object);
     for (Object* i : interfaces) out.push_back(i);
-    properties.ForEach([&](const std::string&, const Property& p) {
+    properties.ForEachStored([&](const std::string&, const Property& p) {
         if (p.value.object) out.push_back(p.value.object);
         if (p.getter) out.push_back(p.getter);
         if (p.setter) out.push_back(p.setter);

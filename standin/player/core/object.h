@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace standin {
@@ -34,18 +33,34 @@ class PropertyMap {
 public:
     explicit PropertyMap(bool caseInsensitive) : caseInsensitive_(caseInsensitive) {}
 
+    // Fills the map the first time anything asks for it (the methods of a built-in prototype).
+    void FillLater(void (*filler)(Vm&), Vm& vm, bool modern) {
+        filler_ = filler;
+        fillVm_ = &vm;
+        fillModern_ = modern;
+    }
+
     Property* Find(std::string_view name);
     const Property* Find(std::string_view name) const;
     // The property of that name, made (empty, flags 0) when there is none.
     Property& FindOrAdd(std::string_view name);
     bool Erase(std::string_view name);
-    std::size_t Size() const { return entries_.size(); }
+    std::size_t Size() const {
+        Fill();
+        return entries_.size();
+    }
     // Names, oldest first.
     template <typename F> void ForEach(F&& f) const {
+        Fill();
         for (const auto& e : entries_) f(e.name, e.property);
     }
     template <typename F> void ForEachMutable(F&& f) {
+        Fill();
         for (auto& e : entries_) f(e.name, e.property);
+    }
+    // What is there now, without filling (the collector must make nothing).
+    template <typename F> void ForEachStored(F&& f) const {
+        for (const auto& e : entries_) f(e.name, e.property);
     }
 
 private:
@@ -53,13 +68,23 @@ private:
         std::string name;
         Property property;
     };
-    std::string Key(std::string_view name) const;
+    std::uint32_t Hash(std::string_view name) const;
+    bool Same(std::string_view a, std::string_view b) const;
     std::ptrdiff_t IndexOf(std::string_view name) const;
     void Reindex();
+    void AddToIndex(std::uint32_t entry);
+
+    void Fill() const;
+    // Fills only when the filler makes a property of that name (or when which it makes is not known).
+    void FillFor(std::string_view name) const;
 
     bool caseInsensitive_;
+    mutable void (*filler_)(Vm&) = nullptr;
+    Vm* fillVm_ = nullptr;
+    bool fillModern_ = false; // version 6 or later
     std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::uint32_t> index_; // built once there are many entries
+    // Open addressing over entry numbers (+1; 0 is empty), built once there are many entries.
+    std::vector<std::uint32_t> index_;
 };
 
 // What an object is for typeof, instanceof checks of the built-ins and the natives that only work

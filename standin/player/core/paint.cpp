@@ -15,7 +15,7 @@ std::uint32_t Premultiply(std::uint32_t argb) {
 
 // Premultiplied source over an opaque destination, weighted by w (0..256): a convex blend of the
 // source's own colour and the destination, rounded to nearest.
-std::uint32_t Over(std::uint32_t dst, std::uint32_t src, std::uint32_t w) {
+inline std::uint32_t Over(std::uint32_t dst, std::uint32_t src, std::uint32_t w) {
     const std::uint32_t alpha = (src >> 24) * w; // 0..65280
     const std::uint32_t keep = 65280 - alpha;
     auto c = [&](int shift) {
@@ -36,34 +36,13 @@ std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, double t) {
 }
 
 double Spread(double t, std::uint8_t spread) {
-    if (spread == 1) { // reflect
+    if (!(t == t)) return 0; // NaN
+    if (spread == 1) {       // reflect
         t = std::fmod(std::fabs(t), 2.0);
         return t > 1 ? 2 - t : t;
     }
     if (spread == 2) return t - std::floor(t); // repeat
     return std::clamp(t, 0.0, 1.0);
-}
-
-std::uint32_t Bilinear(const BitmapDef& b, double x, double y, bool repeat) {
-    x -= 0.5;
-    y -= 0.5;
-    const double fx = std::floor(x), fy = std::floor(y);
-    const double tx = x - fx, ty = y - fy;
-    auto at = [&](long px, long py) {
-        if (repeat) {
-            px = ((px % b.width) + b.width) % b.width;
-            py = ((py % b.height) + b.height) % b.height;
-        } else {
-            px = std::clamp<long>(px, 0, b.width - 1);
-            py = std::clamp<long>(py, 0, b.height - 1);
-        }
-        return b.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(b.width) +
-                        static_cast<std::size_t>(px)];
-    };
-    const long ix = static_cast<long>(fx), iy = static_cast<long>(fy);
-    const std::uint32_t top = Lerp(at(ix, iy), at(ix + 1, iy), tx);
-    const std::uint32_t bottom = Lerp(at(ix, iy + 1), at(ix + 1, iy + 1), tx);
-    return Lerp(top, bottom, ty);
 }
 
 // A colour transform applied to a premultiplied colour.
@@ -150,17 +129,41 @@ Paint::Paint(const FillStyle& fill, const Matrix& toPixels, const ColourTransfor
     }
 }
 
-std::uint32_t Paint::Sample(double x, double y) const {
-    double gx = 0, gy = 0;
-    inverse_.Apply(x, y, gx, gy);
+namespace {
+
+// Bilinear filtering in fixed point: weights in 1/256.
+std::uint32_t Mix4(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t fx,
+                   std::uint32_t fy) {
+    const std::uint32_t wa = (256 - fx) * (256 - fy), wb = fx * (256 - fy), wc = (256 - fx) * fy,
+                        wd = fx * fy;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t v = ((a >> shift) & 0xFF) * wa + ((b >> shift) & 0xFF) * wb +
+                                ((c >> shift) & 0xFF) * wc + ((d >> shift) & 0xFF) * wd;
+        out |= ((v + 32768) >> 16) << shift;
+    }
+    return out;
+}
+
+long Wrap(long v, long size, bool repeat) {
+    if (repeat) {
+        v %= size;
+        return v < 0 ? v + size : v;
+    }
+    return v < 0 ? 0 : v >= size ? size - 1 : v;
+}
+
+} // namespace
+
+std::uint32_t Paint::Sample(double gx, double gy) const {
     switch (kind_) {
     case Kind::Linear: {
         const double t = Spread((gx + 16384) / 32768, spread_);
-        return ramp_[static_cast<std::size_t>(std::clamp(t * 255 + 0.5, 0.0, 255.0))];
+        return ramp_[static_cast<std::size_t>(t * 255 + 0.5)];
     }
     case Kind::Radial: {
         const double t = Spread(std::sqrt(gx * gx + gy * gy) / 16384, spread_);
-        return ramp_[static_cast<std::size_t>(std::clamp(t * 255 + 0.5, 0.0, 255.0))];
+        return ramp_[static_cast<std::size_t>(t * 255 + 0.5)];
     }
     case Kind::Focal: {
         // The ray from the focal point through the point meets the circle at distance 1.
@@ -171,28 +174,34 @@ std::uint32_t Paint::Sample(double x, double y) const {
         if (a > 0) {
             const double b = 2 * (fx * dx);
             const double c = fx * fx - 1;
-            const double s = (-b + std::sqrt(std::max(0.0, b * b - 4 * a * c))) / (2 * a);
-            t = s > 0 ? 1 / s : 0;
+            const double r = (-b + std::sqrt(std::max(0.0, b * b - 4 * a * c))) / (2 * a);
+            t = r > 0 ? 1 / r : 0;
         }
         t = Spread(t, spread_);
         return ramp_[static_cast<std::size_t>(std::clamp(t * 255 + 0.5, 0.0, 255.0))];
     }
     case Kind::Bitmap: {
         const BitmapDef& b = *bitmap_;
+        const long w = b.width, h = b.height;
         std::uint32_t p = 0;
         if (smooth_) {
-            p = Bilinear(b, gx, gy, repeat_);
+            const double sx = gx - 0.5, sy = gy - 0.5;
+            const double fx = std::floor(sx), fy = std::floor(sy);
+            if (!(std::fabs(fx) < 1e9 && std::fabs(fy) < 1e9)) return 0;
+            const long ix = static_cast<long>(fx), iy = static_cast<long>(fy);
+            const auto tx = static_cast<std::uint32_t>((sx - fx) * 256),
+                       ty = static_cast<std::uint32_t>((sy - fy) * 256);
+            const long x0 = Wrap(ix, w, repeat_), x1 = Wrap(ix + 1, w, repeat_);
+            const long y0 = Wrap(iy, h, repeat_), y1 = Wrap(iy + 1, h, repeat_);
+            const std::uint32_t* r0 = b.pixels.data() + static_cast<std::size_t>(y0 * w);
+            const std::uint32_t* r1 = b.pixels.data() + static_cast<std::size_t>(y1 * w);
+            p = Mix4(r0[x0], r0[x1], r1[x0], r1[x1], tx, ty);
         } else {
-            long px = static_cast<long>(std::floor(gx)), py = static_cast<long>(std::floor(gy));
-            if (repeat_) {
-                px = ((px % b.width) + b.width) % b.width;
-                py = ((py % b.height) + b.height) % b.height;
-            } else {
-                px = std::clamp<long>(px, 0, b.width - 1);
-                py = std::clamp<long>(py, 0, b.height - 1);
-            }
-            p = b.pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(b.width) +
-                         static_cast<std::size_t>(px)];
+            const double fx = std::floor(gx), fy = std::floor(gy);
+            if (!(std::fabs(fx) < 1e9 && std::fabs(fy) < 1e9)) return 0;
+            const long px = Wrap(static_cast<long>(fx), w, repeat_),
+                       py = Wrap(static_cast<long>(fy), h, repeat_);
+            p = b.pixels[static_cast<std::size_t>(py * w + px)];
         }
         return transformBitmap_ ? TransformPremultiplied(p, colour_) : p;
     }
@@ -205,25 +214,28 @@ void Paint::Row(std::uint32_t* row, int y, int x0, int x1, const float* coverage
     if (kind_ == Kind::Solid) {
         const std::uint32_t src = Premultiply(solid_);
         if ((src >> 24) == 0) return;
+        const bool opaque = (src >> 24) == 255;
         for (int x = x0; x < x1; ++x) {
             float c = coverage[x - x0];
             if (mask) c *= mask[x];
             if (c <= 0.0f) continue;
-            const auto w = static_cast<std::uint32_t>(c * 256.0f + 0.5f);
-            row[x] =
-                (w >= 256 && (src >> 24) == 255) ? src : Over(row[x], src, std::min<std::uint32_t>(w, 256));
+            const auto w = std::min<std::uint32_t>(static_cast<std::uint32_t>(c * 256.0f + 0.5f), 256);
+            row[x] = (w == 256 && opaque) ? src : Over(row[x], src, w);
         }
         return;
     }
-    const double cy = y + 0.5;
-    for (int x = x0; x < x1; ++x) {
+    // The paint's coordinates move by a constant step from one pixel to the next.
+    double gx = 0, gy = 0;
+    inverse_.Apply(x0 + 0.5, y + 0.5, gx, gy);
+    const double stepX = inverse_.a, stepY = inverse_.b;
+    for (int x = x0; x < x1; ++x, gx += stepX, gy += stepY) {
         float c = coverage[x - x0];
         if (mask) c *= mask[x];
         if (c <= 0.0f) continue;
-        const std::uint32_t src = Sample(x + 0.5, cy);
+        const std::uint32_t src = Sample(gx, gy);
         if ((src >> 24) == 0) continue;
-        const auto w = static_cast<std::uint32_t>(c * 256.0f + 0.5f);
-        row[x] = Over(row[x], src, std::min<std::uint32_t>(w, 256));
+        const auto w = std::min<std::uint32_t>(static_cast<std::uint32_t>(c * 256.0f + 0.5f), 256);
+        row[x] = (w == 256 && (src >> 24) == 255) ? src : Over(row[x], src, w);
     }
 }
 

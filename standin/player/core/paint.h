@@ -24,7 +24,7 @@ public:
 
 private:
     Paint() = default;
-    std::uint32_t Sample(double x, double y) const;
+    std::uint32_t Sample(double gx, double gy) const; // at a point of the paint's own space
 
     enum class Kind : std::uint8_t { Solid, Linear, Radial, Focal, Bitmap } kind_ = Kind::Solid;
     std::uint32_t solid_ = 0;               // straight ARGB

@@ -3,7 +3,6 @@
 #include "standin/player/core/runtime.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace standin {
@@ -23,10 +22,23 @@ public:
 
     // Calls row(y, x0, x1, coverage) for every row with coverage, where coverage[i] belongs to
     // pixel x0 + i. Clears the edges.
-    using RowSink = std::function<void(int y, int x0, int x1, const float* coverage)>;
-    void Fill(FillRule rule, const RowSink& row);
+    template <typename RowSink> void Fill(FillRule rule, RowSink&& row) {
+        if (!Prepare()) return;
+        for (int y = firstRow_; y <= lastRow_; ++y) {
+            int x0 = 0, x1 = 0;
+            if (Row(rule, y, x0, x1)) {
+                row(y, x0, x1, cover_.data() + (x0 - clip_.left));
+                Clear(x0, x1);
+            }
+        }
+        edges_.clear();
+    }
 
 private:
+    bool Prepare();
+    bool Row(FillRule rule, int y, int& x0, int& x1); // coverage of row y; false when it has none
+    void Clear(int x0, int x1);
+
     struct Edge {
         double x0, y0, x1, y1;
         int winding;
@@ -36,6 +48,8 @@ private:
     std::vector<float> cover_, delta_;
     std::vector<std::pair<double, int>> crossings_;
     std::vector<const Edge*> active_;
+    std::size_t next_ = 0;
+    int firstRow_ = 0, lastRow_ = -1;
 };
 
 } // namespace standin

@@ -121,7 +121,8 @@ private:
     static void Flatten(double x0, double y0, double cx, double cy, double x1, double y1, Emit&& emit) {
         const double ddx = x0 - 2 * cx + x1, ddy = y0 - 2 * cy + y1;
         const double dd = std::sqrt(ddx * ddx + ddy * ddy);
-        const int pieces = static_cast<int>(std::clamp(std::ceil(std::sqrt(dd * 0.5)), 1.0, 64.0));
+        const double wanted = std::ceil(std::sqrt(dd * 0.5));
+        const int pieces = wanted >= 1 && wanted <= 64 ? static_cast<int>(wanted) : wanted > 64 ? 64 : 1;
         double px = x0, py = y0;
         for (int i = 1; i <= pieces; ++i) {
             const double t = static_cast<double>(i) / pieces, u = 1 - t;

@@ -607,15 +607,17 @@ std::uint32_t ColourTransform::Apply(std::uint32_t argb) const {
 }
 
 ColourTransform ColourTransform::Then(const ColourTransform& o) const {
+    // Channels stay within what the records can hold, however deep the nesting.
+    auto clamp = [](long v) { return static_cast<int>(std::clamp<long>(v, -32768, 32767)); };
     ColourTransform t;
-    t.multR = multR * o.multR / 256;
-    t.multG = multG * o.multG / 256;
-    t.multB = multB * o.multB / 256;
-    t.multA = multA * o.multA / 256;
-    t.addR = addR * o.multR / 256 + o.addR;
-    t.addG = addG * o.multG / 256 + o.addG;
-    t.addB = addB * o.multB / 256 + o.addB;
-    t.addA = addA * o.multA / 256 + o.addA;
+    t.multR = clamp(static_cast<long>(multR) * o.multR / 256);
+    t.multG = clamp(static_cast<long>(multG) * o.multG / 256);
+    t.multB = clamp(static_cast<long>(multB) * o.multB / 256);
+    t.multA = clamp(static_cast<long>(multA) * o.multA / 256);
+    t.addR = clamp(static_cast<long>(addR) * o.multR / 256 + o.addR);
+    t.addG = clamp(static_cast<long>(addG) * o.multG / 256 + o.addG);
+    t.addB = clamp(static_cast<long>(addB) * o.multB / 256 + o.addB);
+    t.addA = clamp(static_cast<long>(addA) * o.multA / 256 + o.addA);
     return t;
 }
 

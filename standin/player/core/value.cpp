@@ -102,6 +102,14 @@ std::uint32_t ToUint32(double value) {
     return static_cast<std::uint32_t>(u);
 }
 
+int ClampToInt(double value, int low, int high) {
+    if (std::isnan(value)) value = 0;
+    const double t = std::trunc(value);
+    if (t <= low) return low;
+    if (t >= high) return high;
+    return static_cast<int>(t);
+}
+
 double ToInteger(double value) {
     if (std::isnan(value)) return 0;
     return std::trunc(value);

@@ -43,6 +43,8 @@ std::int32_t ToInt32(double value);
 std::uint32_t ToUint32(double value);
 // Integer part toward zero; NaN gives 0.
 double ToInteger(double value);
+// A number as an int within [low, high]: the integer part, clamped; NaN gives 0 (clamped too).
+int ClampToInt(double value, int low = -2147483647 - 1, int high = 2147483647);
 
 // A primitive's conversions as the player of a given SWF version makes them: movies before version 7
 // turn undefined into "" and 0, later ones into "undefined" and NaN. Objects are not primitives; the

@@ -69,6 +69,13 @@ public:
     void GotoFrame(MovieClip* clip, int frame, bool play); // 1-based, clamped
     void RunPending();                                     // the queued actions and events
     void Collect();                                        // frees what nothing reaches
+    std::size_t HeapCount() const { return heap_.Count(); }
+    // True the first time a built-in class asks, so that it is made once.
+    bool FirstInstall(int which) {
+        if (which < 0 || which >= 64 || (installed_ >> which) & 1) return false;
+        installed_ |= std::uint64_t{1} << which;
+        return true;
+    }
 
     // Timeline helpers the built-ins use.
     std::optional<int> FindLabel(const MovieClip* clip, std::string_view label) const;
@@ -265,6 +272,7 @@ private:
     bool handCursor_ = false;
     bool ticking_ = false;
     bool started_ = false;
+    std::uint64_t installed_ = 0;
     bool dirty_ = false;
     int instanceCounter_ = 0;
 };
