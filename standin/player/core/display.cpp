@@ -303,9 +303,8 @@ bool MovieClip::SetSpecial(Vm& vm, std::string_view property, const Value& value
 }
 
 void MovieClip::SpecialKeys(Vm&, std::vector<std::string>& out) {
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (it->second->kind != ObjectKind::Shape && !it->second->name.empty())
-            out.push_back(it->second->name);
+    for (const auto& [at, child] : children)
+        if (child->kind != ObjectKind::Shape && !child->name.empty()) out.push_back(child->name);
 }
 
 void Button::Trace(std::vector<Object*>& out) {

@@ -55,9 +55,11 @@ void PropertyMap::Fill() const {
     if (!filler_) return;
     const auto filler = filler_;
     filler_ = nullptr;
+    const std::size_t before = entries_.size();
     filler(*fillVm_);
+    // A filler reached again while its class is being made adds nothing: nothing to learn from it.
     const bool modern = !caseInsensitive_ || fillModern_;
-    if (!NamesOf(filler, modern)) {
+    if (entries_.size() > before && !NamesOf(filler, modern)) {
         FillerNames made{filler, modern, {}};
         for (const auto& e : entries_) made.names.push_back(e.name);
         knownNames.push_back(std::move(made));
@@ -181,7 +183,7 @@ void ArrayObject::Trace(std::vector<Object*>& out) {
 }
 
 void ArrayObject::SpecialKeys(Vm&, std::vector<std::string>& out) {
-    for (std::size_t i = elements.size(); i-- > 0;) out.push_back(std::to_string(i));
+    for (std::size_t i = 0; i < elements.size(); ++i) out.push_back(std::to_string(i));
 }
 
 void Heap::Collect(const std::vector<Object*>& roots) {

@@ -242,24 +242,27 @@ void Vm::SetFlags(Object* o, std::string_view name, std::uint8_t set, std::uint8
 }
 
 std::vector<std::string> Vm::Keys(Object* o) {
-    std::vector<std::string> out;
-    std::set<std::string> seen;
+    // Enumerate pushes the names and the loop takes them from the top, so they are given in the
+    // order that makes the loop see the object's own names first, the newest first, then those of
+    // its prototypes.
+    std::vector<Object*> chain;
     int n = 0;
-    for (Object* p = o; p && n < kMaxChain; p = p->proto, ++n) {
-        std::vector<std::string> special;
-        if (p == o) p->SpecialKeys(*this, special);
-        for (auto& k : special)
-            if (seen.insert(CaseInsensitive() ? Lower(k) : k).second) out.push_back(std::move(k));
-        std::vector<std::pair<std::string, bool>> names;
+    for (Object* p = o; p && n < kMaxChain; p = p->proto, ++n) chain.push_back(p);
+    std::set<std::string> seen;
+    std::vector<std::vector<std::string>> levels;
+    for (Object* p : chain) {
+        std::vector<std::string> names;
+        if (p == o) p->SpecialKeys(*this, names);
         p->properties.ForEach([&](const std::string& name, const Property& prop) {
-            names.emplace_back(name, (prop.flags & kDontEnum) == 0);
-        });
-        for (auto it = names.rbegin(); it != names.rend(); ++it) {
             // A hidden name hides the same name further up the chain too.
-            if (seen.insert(CaseInsensitive() ? Lower(it->first) : it->first).second && it->second)
-                out.push_back(it->first);
-        }
+            if (seen.insert(CaseInsensitive() ? Lower(name) : name).second && !(prop.flags & kDontEnum))
+                names.push_back(name);
+        });
+        levels.push_back(std::move(names));
     }
+    std::vector<std::string> out;
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+        for (auto& name : *level) out.push_back(std::move(name));
     return out;
 }
 
