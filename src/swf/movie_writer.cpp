@@ -223,4 +223,35 @@ MovieWriter& MovieWriter::ExportAssets(std::uint16_t id, const std::string& name
     return RawTag(static_cast<std::uint16_t>(TagCode::ExportAssets), body);
 }
 
+MovieWriter& MovieWriter::DefineButton2(std::uint16_t id, const std::vector<ButtonRecord>& records,
+                                        const std::vector<ButtonAction>& actions) {
+    std::vector<std::uint8_t> body{static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8), 0, 0,
+                                   0};
+    for (const auto& r : records) {
+        body.push_back(r.states);
+        body.push_back(static_cast<std::uint8_t>(r.character));
+        body.push_back(static_cast<std::uint8_t>(r.character >> 8));
+        body.push_back(static_cast<std::uint8_t>(r.depth));
+        body.push_back(static_cast<std::uint8_t>(r.depth >> 8));
+        WriteMatrix(body, r.matrix);
+        WriteColourTransform(body, {}, true);
+    }
+    body.push_back(0);
+    if (!actions.empty()) {
+        // The offset to the first condition record counts from where the offset itself is stored.
+        const std::size_t first = body.size() - 3;
+        body[3] = static_cast<std::uint8_t>(first);
+        body[4] = static_cast<std::uint8_t>(first >> 8);
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            const std::size_t size = i + 1 < actions.size() ? actions[i].actions.size() + 4 : 0;
+            body.push_back(static_cast<std::uint8_t>(size));
+            body.push_back(static_cast<std::uint8_t>(size >> 8));
+            body.push_back(static_cast<std::uint8_t>(actions[i].conditions));
+            body.push_back(static_cast<std::uint8_t>(actions[i].conditions >> 8));
+            body.insert(body.end(), actions[i].actions.begin(), actions[i].actions.end());
+        }
+    }
+    return RawTag(static_cast<std::uint16_t>(TagCode::DefineButton2), body);
+}
+
 } // namespace vt::swf

@@ -50,6 +50,20 @@ public:
     // A DefineSprite holding the frames another writer made (its tags, not its header).
     MovieWriter& DefineSprite(std::uint16_t id, const MovieWriter& frames);
     MovieWriter& ExportAssets(std::uint16_t id, const std::string& name);
+    // A DefineButton2: what each state shows, and actions for state changes (the condition bits:
+    // 1 idle to over, 2 over to idle, 4 press, 8 release, ...; keys in bits 9 to 15).
+    struct ButtonRecord {
+        std::uint8_t states = 0x0F; // 1 up, 2 over, 4 down, 8 hit area
+        std::uint16_t character = 0;
+        std::uint16_t depth = 1;
+        Matrix matrix;
+    };
+    struct ButtonAction {
+        std::uint16_t conditions = 0;
+        std::vector<std::uint8_t> actions;
+    };
+    MovieWriter& DefineButton2(std::uint16_t id, const std::vector<ButtonRecord>& records,
+                               const std::vector<ButtonAction>& actions);
     MovieWriter& End();
     // Any tag; longForm writes the 32-bit length even for short bodies.
     MovieWriter& RawTag(std::uint16_t code, const std::vector<std::uint8_t>& body, bool longForm = false);

@@ -1,0 +1,216 @@
+// Movie clips: their own timelines, the order their frames, events and scripts run in, and the
+// methods that make, move and remove them.
+#include "recording_host.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vt::swf::ActionCode;
+using vt::swf::ActionWriter;
+using vt::swf::MovieWriter;
+using vt::swf::PlaceObject;
+using vt::swf::ShapeWriter;
+
+constexpr std::uint32_t kLoad = 1u << 0, kEnterFrame = 1u << 1, kUnload = 1u << 2;
+
+ActionWriter Trace(const std::string& text) {
+    ActionWriter a;
+    a.TraceString(text);
+    return a;
+}
+
+// A sprite whose frames trace "<name><frame>", frame numbers from 1.
+MovieWriter CountingSprite(const std::string& name, int frames) {
+    MovieWriter s(8, 0, 0, 12);
+    for (int f = 1; f <= frames; ++f) s.DoAction(Trace(name + std::to_string(f))).ShowFrame();
+    return s;
+}
+
+PlaceObject Named(std::uint16_t depth, std::uint16_t character, const std::string& name) {
+    PlaceObject p{depth, character};
+    p.name = name;
+    return p;
+}
+
+std::vector<std::string> Play(const std::vector<std::uint8_t>& movie, int ticks, RecordingHost& host) {
+    standin::Runtime runtime(host);
+    EXPECT_TRUE(runtime.Load(movie));
+    for (int i = 0; i < ticks; ++i) runtime.Tick();
+    return host.traces;
+}
+
+TEST(Clips, SpritesPlayTheirOwnTimelinesAfterTheFrameThatPlacedThem) {
+    MovieWriter w(8, 2000, 2000, 12);
+    w.DefineSprite(1, CountingSprite("a", 3));
+    w.PlaceObject2(Named(1, 1, "a")).DoAction(Trace("root1")).ShowFrame();
+    w.DoAction(Trace("root2")).ShowFrame();
+    RecordingHost host;
+    // The sprite's first frame runs when it is placed, before the root's own script of that frame
+    // (it comes first in the frame); later frames: the newest clip first, the root last.
+    EXPECT_EQ(Play(w.Finish(), 3, host),
+              (std::vector<std::string>{"a1", "root1", "a2", "root2", "a3", "root1"}));
+}
+
+TEST(Clips, NewerClipsRunBeforeOlderOnesAndEnterFrameComesBeforeTheFrame) {
+    MovieWriter inner = CountingSprite("in", 2);
+    MovieWriter outer(8, 0, 0, 12);
+    PlaceObject child = Named(1, 1, "child");
+    child.actions.push_back({kEnterFrame, Trace("in enterFrame").Finish()});
+    outer.PlaceObject2(child).DoAction(Trace("out1")).ShowFrame().DoAction(Trace("out2")).ShowFrame();
+    MovieWriter w(8, 2000, 2000, 12);
+    w.DefineSprite(1, inner).DefineSprite(2, outer);
+    PlaceObject parent = Named(1, 2, "parent");
+    parent.actions.push_back({kEnterFrame, Trace("out enterFrame").Finish()});
+    w.PlaceObject2(parent).ShowFrame();
+    RecordingHost host;
+    EXPECT_EQ(Play(w.Finish(), 2, host),
+              (std::vector<std::string>{"in1", "out1", "in enterFrame", "in2", "out enterFrame", "out2"}));
+}
+
+TEST(Clips, LoadAndUnloadEventsFollowThePlacement) {
+    MovieWriter w(8, 2000, 2000, 12);
+    w.DefineSprite(1, CountingSprite("s", 1));
+    PlaceObject p = Named(1, 1, "s");
+    p.actions.push_back({kLoad, Trace("load").Finish()});
+    p.actions.push_back({kUnload, Trace("unload").Finish()});
+    w.PlaceObject2(p).DoAction(Trace("placed")).ShowFrame();
+    w.RemoveObject2(1).DoAction(Trace("removed")).ShowFrame();
+    RecordingHost host;
+    // The load event is queued with the clip's first frame, so it comes before the scripts of the
+    // placing frame that follow the placement.
+    EXPECT_EQ(Play(w.Finish(), 2, host),
+              (std::vector<std::string>{"s1", "load", "placed", "unload", "removed"}));
+}
+
+TEST(Clips, GotoBackKeepsWhatStaysAndRemakesWhatWent) {
+    // Frame 1 places "keep"; frame 2 places "late"; frame 3 goes back to 1. "keep" is the same clip
+    // after the goto (a mark set on it survives), "late" is gone.
+    MovieWriter w(8, 2000, 2000, 12);
+    w.DefineSprite(1, CountingSprite("k", 1)).DefineSprite(2, CountingSprite("l", 1));
+    ActionWriter mark;
+    mark.PushString("keep").GetVariable().PushString("mark").PushString("set").Op(ActionCode::SetMember);
+    w.PlaceObject2(Named(1, 1, "keep")).DoAction(mark).ShowFrame();
+    w.PlaceObject2(Named(2, 2, "late")).ShowFrame();
+    ActionWriter back;
+    back.PushString("keep.mark")
+        .GetVariable()
+        .Trace()
+        .PushString("late")
+        .GetVariable()
+        .Op(ActionCode::TypeOf)
+        .Trace();
+    back.GotoFrame(0).Stop();
+    back.PushString("keep.mark").GetVariable().Trace();
+    w.DoAction(back).ShowFrame();
+    ActionWriter after;
+    after.PushString("late").GetVariable().Op(ActionCode::TypeOf).Trace();
+    w.DoAction(after);
+    RecordingHost host;
+    standin::Runtime runtime(host);
+    ASSERT_TRUE(runtime.Load(w.Finish()));
+    for (int i = 0; i < 3; ++i) runtime.Tick();
+    EXPECT_EQ(host.traces, (std::vector<std::string>{"k1", "l1", "set", "movieclip", "set"}));
+    EXPECT_EQ(runtime.CurrentFrame(), 0);
+    EXPECT_EQ(runtime.GetVariable("late"), "");
+}
+
+TEST(Clips, ScriptsMakeMoveAndRemoveClips) {
+    MovieWriter w(8, 2000, 2000, 12);
+    ShapeWriter box;
+    box.Rectangle(0, 0, 400, 200, box.AddSolidFill({255, 0, 0}));
+    MovieWriter symbol(8, 0, 0, 12);
+    symbol.Place(1, 1).DoAction(Trace("symbol frame")).ShowFrame();
+    w.DefineShape(1, box).DefineSprite(2, symbol).ExportAssets(2, "Box");
+    ActionWriter a;
+    // attachMovie("Box", "b", 5, {_x: 30}); trace(b._x, b.getDepth(), b._width);
+    a.PushString("_x").PushNumber(30).PushNumber(1).Op(ActionCode::InitObject);
+    a.PushNumber(5)
+        .PushString("b")
+        .PushString("Box")
+        .PushNumber(4)
+        .PushString("attachMovie")
+        .Op(ActionCode::CallFunction)
+        .Pop();
+    a.PushString("b._x").GetVariable().Trace();
+    a.PushNumber(0).PushString("b").GetVariable().PushString("getDepth").Op(ActionCode::CallMethod).Trace();
+    a.PushString("b._width").GetVariable().Trace();
+    // createEmptyMovieClip("e", 7); e.swapDepths(5); trace(e.getDepth(), b.getDepth());
+    a.PushNumber(7)
+        .PushString("e")
+        .PushNumber(2)
+        .PushString("createEmptyMovieClip")
+        .Op(ActionCode::CallFunction)
+        .Pop();
+    a.PushNumber(5)
+        .PushNumber(1)
+        .PushString("e")
+        .GetVariable()
+        .PushString("swapDepths")
+        .Op(ActionCode::CallMethod)
+        .Pop();
+    a.PushNumber(0).PushString("e").GetVariable().PushString("getDepth").Op(ActionCode::CallMethod).Trace();
+    a.PushNumber(0).PushString("b").GetVariable().PushString("getDepth").Op(ActionCode::CallMethod).Trace();
+    // b.duplicateMovieClip("c", 9); trace(c._x); c.removeMovieClip(); trace(typeof c);
+    a.PushNumber(9).PushString("c").PushNumber(2).PushString("b").GetVariable().PushString(
+        "duplicateMovieClip");
+    a.Op(ActionCode::CallMethod).Pop();
+    a.PushString("c._x").GetVariable().Trace();
+    a.PushNumber(0)
+        .PushString("c")
+        .GetVariable()
+        .PushString("removeMovieClip")
+        .Op(ActionCode::CallMethod)
+        .Pop();
+    a.PushString("c").GetVariable().Op(ActionCode::TypeOf).Trace();
+    w.DoAction(a).ShowFrame();
+    RecordingHost host;
+    // The clips' first frames run after the script; the copy, removed by then, runs none.
+    EXPECT_EQ(Play(w.Finish(), 1, host),
+              (std::vector<std::string>{"30", "5", "20", "5", "7", "30", "undefined", "symbol frame"}));
+}
+
+TEST(Clips, PropertiesReadBackAsTheyAreStored) {
+    MovieWriter w(8, 2000, 2000, 12);
+    w.DefineSprite(1, CountingSprite("s", 1)).PlaceObject2(Named(1, 1, "s"));
+    ActionWriter a;
+    for (const auto& [name, value] :
+         {std::pair{"_x", 12.34}, {"_alpha", 33}, {"_rotation", 270}, {"_xscale", 50}}) {
+        a.PushString(std::string("s.") + name).PushNumber(value).SetVariable();
+        a.PushString(std::string("s.") + name).GetVariable().Trace();
+    }
+    a.PushString("s._visible").PushBool(false).SetVariable().PushString("s._visible").GetVariable().Trace();
+    a.PushString("s._name").GetVariable().Trace().PushString("s._target").GetVariable().Trace();
+    a.PushString("s").GetVariable().Op(ActionCode::TargetPath).Trace();
+    a.PushString("s._parent").GetVariable().Trace();
+    w.DoAction(a).ShowFrame();
+    RecordingHost host;
+    // Positions keep whole twips, alpha 1/256ths, rotation lies within (-180, 180].
+    EXPECT_EQ(Play(w.Finish(), 1, host),
+              (std::vector<std::string>{"s1", "12.35", "32.8125", "-90", "50", "false", "s", "/s",
+                                        "_level0.s", "_level0"}));
+}
+
+TEST(Clips, TellTargetAndGotoDriveAnotherTimeline) {
+    MovieWriter w(8, 2000, 2000, 12);
+    w.DefineSprite(1, CountingSprite("s", 4)).PlaceObject2(Named(1, 1, "s"));
+    ActionWriter a;
+    a.SetTarget("s").GotoFrame(2).SetTarget(""); // gotoAndStop(3) inside s
+    a.PushString("s._currentframe").GetVariable().Trace();
+    w.DoAction(a).ShowFrame();
+    RecordingHost host;
+    EXPECT_EQ(Play(w.Finish(), 3, host), (std::vector<std::string>{"s1", "3", "s3"}));
+}
+
+TEST(Clips, InitActionsRunOnceBeforeTheirSpriteIsFirstPlaced) {
+    MovieWriter w(8, 2000, 2000, 12);
+    w.DefineSprite(1, CountingSprite("s", 1));
+    std::vector<std::uint8_t> init{1, 0};
+    const auto code = Trace("init").Finish();
+    init.insert(init.end(), code.begin(), code.end());
+    w.RawTag(59, init).PlaceObject2(Named(1, 1, "a")).PlaceObject2(Named(2, 1, "b")).ShowFrame();
+    RecordingHost host;
+    EXPECT_EQ(Play(w.Finish(), 1, host), (std::vector<std::string>{"init", "s1", "s1"}));
+}
+
+} // namespace
