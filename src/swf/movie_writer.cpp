@@ -82,6 +82,11 @@ MovieWriter& MovieWriter::DefineShape(std::uint16_t id, const ShapeWriter& shape
     return RawTag(static_cast<std::uint16_t>(codes[shapeVersion - 1]), body);
 }
 
+MovieWriter& MovieWriter::DefineMorphShape(std::uint16_t id, const ShapeWriter& start,
+                                           const ShapeWriter& end) {
+    return RawTag(static_cast<std::uint16_t>(TagCode::DefineMorphShape), start.MorphBody(id, end));
+}
+
 MovieWriter& MovieWriter::PlaceObject2(const PlaceObject& place) {
     std::vector<std::uint8_t> body;
     std::uint8_t flags = 0;

@@ -41,6 +41,7 @@ public:
     MovieWriter& DoAction(const ActionWriter& actions);
     MovieWriter& DoAction(const std::vector<std::uint8_t>& actionBytes);
     MovieWriter& DefineShape(std::uint16_t id, const ShapeWriter& shape, int shapeVersion = 1);
+    MovieWriter& DefineMorphShape(std::uint16_t id, const ShapeWriter& start, const ShapeWriter& end);
     MovieWriter& PlaceObject2(const PlaceObject& place);
     MovieWriter& Place(std::uint16_t depth, std::uint16_t character, std::int32_t x = 0, std::int32_t y = 0);
     MovieWriter& RemoveObject2(std::uint16_t depth);

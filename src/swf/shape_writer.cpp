@@ -168,54 +168,41 @@ ShapeWriter& ShapeWriter::Rectangle(std::int32_t x, std::int32_t y, std::int32_t
     return Polygon({{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}}, fill, useFill0);
 }
 
-std::vector<std::uint8_t> ShapeWriter::Body(std::uint16_t id, int shapeVersion) const {
-    if (shapeVersion < 1 || shapeVersion > 3) throw std::invalid_argument("shape version must be 1, 2 or 3");
-    if (sets_.size() > 1 && shapeVersion < 2) throw std::invalid_argument("DefineShape has no NewStyles");
+void ShapeWriter::WriteStyles(std::vector<std::uint8_t>& out, const StyleSet& set, int shapeVersion,
+                              int& fillBits, int& lineBits) const {
     const bool alpha = shapeVersion == 3;
-    std::vector<std::uint8_t> out;
-    out.push_back(static_cast<std::uint8_t>(id));
-    out.push_back(static_cast<std::uint8_t>(id >> 8));
-
-    std::uint16_t widest = 0;
-    for (const auto& set : sets_)
-        for (const auto& l : set.lines) widest = std::max(widest, l.width);
-    const std::int32_t pad = widest / 2;
-    WriteRect(out, anyPoint_ ? minX_ - pad : 0, anyPoint_ ? maxX_ + pad : 0, anyPoint_ ? minY_ - pad : 0,
-              anyPoint_ ? maxY_ + pad : 0);
-
-    std::size_t setIndex = 0;
-    int fillBits = 0, lineBits = 0;
-    auto writeStyles = [&](const StyleSet& set) {
-        WriteCount(out, set.fills.size(), shapeVersion);
-        for (const auto& f : set.fills) {
-            out.push_back(f.type);
-            if (f.type == 0x00) {
-                WriteColour(out, f.colour, alpha);
-            } else if (f.type == 0x10 || f.type == 0x12) {
-                WriteMatrix(out, f.matrix);
-                out.push_back(static_cast<std::uint8_t>(f.stops.size()));
-                for (const auto& stop : f.stops) {
-                    out.push_back(stop.ratio);
-                    WriteColour(out, stop.colour, alpha);
-                }
-            } else {
-                out.push_back(static_cast<std::uint8_t>(f.bitmap));
-                out.push_back(static_cast<std::uint8_t>(f.bitmap >> 8));
-                WriteMatrix(out, f.matrix);
+    WriteCount(out, set.fills.size(), shapeVersion);
+    for (const auto& f : set.fills) {
+        out.push_back(f.type);
+        if (f.type == 0x00) {
+            WriteColour(out, f.colour, alpha);
+        } else if (f.type == 0x10 || f.type == 0x12) {
+            WriteMatrix(out, f.matrix);
+            out.push_back(static_cast<std::uint8_t>(f.stops.size()));
+            for (const auto& stop : f.stops) {
+                out.push_back(stop.ratio);
+                WriteColour(out, stop.colour, alpha);
             }
+        } else {
+            out.push_back(static_cast<std::uint8_t>(f.bitmap));
+            out.push_back(static_cast<std::uint8_t>(f.bitmap >> 8));
+            WriteMatrix(out, f.matrix);
         }
-        WriteCount(out, set.lines.size(), shapeVersion);
-        for (const auto& l : set.lines) {
-            out.push_back(static_cast<std::uint8_t>(l.width));
-            out.push_back(static_cast<std::uint8_t>(l.width >> 8));
-            WriteColour(out, l.colour, alpha);
-        }
-        fillBits = UnsignedBits(static_cast<std::uint32_t>(set.fills.size()));
-        lineBits = UnsignedBits(static_cast<std::uint32_t>(set.lines.size()));
-        out.push_back(static_cast<std::uint8_t>(fillBits << 4 | lineBits));
-    };
-    writeStyles(sets_[0]);
+    }
+    WriteCount(out, set.lines.size(), shapeVersion);
+    for (const auto& l : set.lines) {
+        out.push_back(static_cast<std::uint8_t>(l.width));
+        out.push_back(static_cast<std::uint8_t>(l.width >> 8));
+        WriteColour(out, l.colour, alpha);
+    }
+    fillBits = UnsignedBits(static_cast<std::uint32_t>(set.fills.size()));
+    lineBits = UnsignedBits(static_cast<std::uint32_t>(set.lines.size()));
+}
 
+void ShapeWriter::WriteRecords(std::vector<std::uint8_t>& out, int fillBits, int lineBits,
+                               int shapeVersion) const {
+    out.push_back(static_cast<std::uint8_t>(fillBits << 4 | lineBits));
+    std::size_t setIndex = 0;
     auto bits = std::make_unique<BitWriter>(out);
     for (const auto& r : records_) {
         if (r.kind == Record::Kind::Change) {
@@ -239,7 +226,8 @@ std::vector<std::uint8_t> ShapeWriter::Body(std::uint16_t id, int shapeVersion) 
             if (r.line) bits->Unsigned(static_cast<std::uint32_t>(*r.line), lineBits);
             if (newStyles) {
                 bits.reset(); // style arrays are byte aligned
-                writeStyles(sets_[++setIndex]);
+                WriteStyles(out, sets_[++setIndex], shapeVersion, fillBits, lineBits);
+                out.push_back(static_cast<std::uint8_t>(fillBits << 4 | lineBits));
                 bits = std::make_unique<BitWriter>(out);
             }
         } else if (r.kind == Record::Kind::Line) {
@@ -269,7 +257,72 @@ std::vector<std::uint8_t> ShapeWriter::Body(std::uint16_t id, int shapeVersion) 
         }
     }
     bits->Unsigned(0, 6); // end record
-    bits.reset();
+}
+
+void ShapeWriter::WriteBounds(std::vector<std::uint8_t>& out) const {
+    std::uint16_t widest = 0;
+    for (const auto& set : sets_)
+        for (const auto& l : set.lines) widest = std::max(widest, l.width);
+    const std::int32_t pad = widest / 2;
+    WriteRect(out, anyPoint_ ? minX_ - pad : 0, anyPoint_ ? maxX_ + pad : 0, anyPoint_ ? minY_ - pad : 0,
+              anyPoint_ ? maxY_ + pad : 0);
+}
+
+std::vector<std::uint8_t> ShapeWriter::Body(std::uint16_t id, int shapeVersion) const {
+    if (shapeVersion < 1 || shapeVersion > 3) throw std::invalid_argument("shape version must be 1, 2 or 3");
+    if (sets_.size() > 1 && shapeVersion < 2) throw std::invalid_argument("DefineShape has no NewStyles");
+    std::vector<std::uint8_t> out;
+    out.push_back(static_cast<std::uint8_t>(id));
+    out.push_back(static_cast<std::uint8_t>(id >> 8));
+    WriteBounds(out);
+    int fillBits = 0, lineBits = 0;
+    WriteStyles(out, sets_[0], shapeVersion, fillBits, lineBits);
+    WriteRecords(out, fillBits, lineBits, shapeVersion);
+    return out;
+}
+
+std::vector<std::uint8_t> ShapeWriter::MorphBody(std::uint16_t id, const ShapeWriter& end) const {
+    if (sets_.size() > 1 || end.sets_.size() > 1)
+        throw std::invalid_argument("a morph shape has one style set");
+    const auto& a = sets_[0];
+    const auto& b = end.sets_[0];
+    if (a.fills.size() != b.fills.size() || a.lines.size() != b.lines.size())
+        throw std::invalid_argument("the start and end of a morph shape have the same styles");
+    std::vector<std::uint8_t> out;
+    out.push_back(static_cast<std::uint8_t>(id));
+    out.push_back(static_cast<std::uint8_t>(id >> 8));
+    WriteBounds(out);
+    end.WriteBounds(out);
+    std::vector<std::uint8_t> styles;
+    WriteCount(styles, a.fills.size(), 2);
+    for (std::size_t i = 0; i < a.fills.size(); ++i) {
+        if (a.fills[i].type != 0x00 || b.fills[i].type != 0x00)
+            throw std::invalid_argument("morph shapes are written with solid fills only");
+        styles.push_back(0x00);
+        WriteColour(styles, a.fills[i].colour, true);
+        WriteColour(styles, b.fills[i].colour, true);
+    }
+    WriteCount(styles, a.lines.size(), 2);
+    for (std::size_t i = 0; i < a.lines.size(); ++i) {
+        for (const auto w : {a.lines[i].width, b.lines[i].width}) {
+            styles.push_back(static_cast<std::uint8_t>(w));
+            styles.push_back(static_cast<std::uint8_t>(w >> 8));
+        }
+        WriteColour(styles, a.lines[i].colour, true);
+        WriteColour(styles, b.lines[i].colour, true);
+    }
+    std::vector<std::uint8_t> startEdges;
+    WriteRecords(startEdges, UnsignedBits(static_cast<std::uint32_t>(a.fills.size())),
+                 UnsignedBits(static_cast<std::uint32_t>(a.lines.size())), 3);
+    std::vector<std::uint8_t> endEdges;
+    end.WriteRecords(endEdges, UnsignedBits(static_cast<std::uint32_t>(b.fills.size())),
+                     UnsignedBits(static_cast<std::uint32_t>(b.lines.size())), 3);
+    // The offset to the end edges counts from just after itself.
+    const auto offset = static_cast<std::uint32_t>(styles.size() + startEdges.size());
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(offset >> (8 * i)));
+    out.insert(out.end(), styles.begin(), styles.end());
+    out.insert(out.end(), startEdges.begin(), startEdges.end());
+    out.insert(out.end(), endEdges.begin(), endEdges.end());
     return out;
 }
 

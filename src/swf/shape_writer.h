@@ -47,6 +47,9 @@ public:
     // The tag body: id, bounds, styles and shape records. shapeVersion is 1, 2 or 3 (colours with
     // alpha in 3 only).
     std::vector<std::uint8_t> Body(std::uint16_t id, int shapeVersion) const;
+    // A DefineMorphShape body from this shape (ratio 0) to end (ratio 65535): the same edges in the
+    // same order, solid fills and lines, one style set.
+    std::vector<std::uint8_t> MorphBody(std::uint16_t id, const ShapeWriter& end) const;
 
 private:
     struct Style {
@@ -70,6 +73,10 @@ private:
         std::int32_t dx = 0, dy = 0, ax = 0, ay = 0; // Line: dx,dy; Curve: control dx,dy then anchor ax,ay
     };
     Record& PendingChange();
+    void WriteBounds(std::vector<std::uint8_t>& out) const;
+    void WriteStyles(std::vector<std::uint8_t>& out, const StyleSet& set, int shapeVersion, int& fillBits,
+                     int& lineBits) const;
+    void WriteRecords(std::vector<std::uint8_t>& out, int fillBits, int lineBits, int shapeVersion) const;
 
     std::vector<StyleSet> sets_{1};
     std::vector<Record> records_;
