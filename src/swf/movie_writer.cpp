@@ -259,4 +259,105 @@ MovieWriter& MovieWriter::DefineButton2(std::uint16_t id, const std::vector<Butt
     return RawTag(static_cast<std::uint16_t>(TagCode::DefineButton2), body);
 }
 
+namespace {
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void PutString(std::vector<std::uint8_t>& out, const std::string& text) {
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+}
+
+void PutRgba(std::vector<std::uint8_t>& out, const Rgba& colour) {
+    out.insert(out.end(), {colour.r, colour.g, colour.b, colour.a});
+}
+
+} // namespace
+
+MovieWriter& MovieWriter::DefineDeviceFont(std::uint16_t id, const std::string& name, bool bold, bool italic,
+                                           const std::u16string& codes) {
+    std::vector<std::uint8_t> body;
+    PutU16(body, id);
+    body.push_back(static_cast<std::uint8_t>(0x04 | (italic ? 0x02 : 0) | (bold ? 0x01 : 0))); // wide codes
+    body.push_back(0);                                                                         // language
+    body.push_back(static_cast<std::uint8_t>(name.size()));
+    body.insert(body.end(), name.begin(), name.end());
+    PutU16(body, static_cast<std::uint32_t>(codes.size()));
+    // Offsets count from the offset table; each glyph is an empty shape (one fill bit, no lines, end).
+    const std::size_t table = 2 * (codes.size() + 1);
+    for (std::size_t i = 0; i <= codes.size(); ++i) PutU16(body, static_cast<std::uint32_t>(table + 2 * i));
+    for (std::size_t i = 0; i < codes.size(); ++i) body.insert(body.end(), {0x10, 0x00});
+    for (const char16_t c : codes) PutU16(body, c);
+    return RawTag(static_cast<std::uint16_t>(TagCode::DefineFont2), body);
+}
+
+MovieWriter& MovieWriter::DefineEditText(std::uint16_t id, const EditText& field) {
+    std::vector<std::uint8_t> body;
+    PutU16(body, id);
+    WriteRect(body, field.xmin, field.xmax, field.ymin, field.ymax);
+    const bool layout = field.align != 0 || field.leading != 0;
+    body.push_back(static_cast<std::uint8_t>((field.text ? 0x80 : 0) | (field.wordWrap ? 0x40 : 0) |
+                                             (field.multiline ? 0x20 : 0) | (field.password ? 0x10 : 0) |
+                                             (field.readOnly ? 0x08 : 0) | (field.colour ? 0x04 : 0) |
+                                             (field.font ? 0x01 : 0)));
+    body.push_back(static_cast<std::uint8_t>((layout ? 0x20 : 0) | (field.border ? 0x08 : 0) |
+                                             (field.html ? 0x02 : 0) | (field.useOutlines ? 0x01 : 0)));
+    if (field.font) {
+        PutU16(body, *field.font);
+        PutU16(body, field.height);
+    }
+    if (field.colour) PutRgba(body, *field.colour);
+    if (layout) {
+        body.push_back(field.align);
+        for (int i = 0; i < 3; ++i) PutU16(body, 0); // margins and indent
+        PutU16(body, static_cast<std::uint16_t>(field.leading));
+    }
+    PutString(body, field.variable);
+    if (field.text) PutString(body, *field.text);
+    return RawTag(static_cast<std::uint16_t>(TagCode::DefineEditText), body);
+}
+
+MovieWriter& MovieWriter::DefineText(std::uint16_t id, const std::vector<TextRun>& runs) {
+    std::vector<std::uint8_t> body;
+    PutU16(body, id);
+    std::int32_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    for (const auto& run : runs) {
+        std::int32_t x = run.x;
+        for (const auto& glyph : run.glyphs) x += glyph.second;
+        xmin = std::min<std::int32_t>(xmin, run.x);
+        xmax = std::max(xmax, x);
+        ymin = std::min<std::int32_t>(ymin, run.y - run.height);
+        ymax = std::max<std::int32_t>(ymax, run.y);
+    }
+    WriteRect(body, xmin, xmax, ymin, ymax);
+    WriteMatrix(body, {});
+    int glyphBits = 1, advanceBits = 1;
+    for (const auto& run : runs)
+        for (const auto& [glyph, advance] : run.glyphs) {
+            glyphBits = std::max(glyphBits, UnsignedBits(glyph));
+            advanceBits = std::max(advanceBits, SignedBits(advance));
+        }
+    body.push_back(static_cast<std::uint8_t>(glyphBits));
+    body.push_back(static_cast<std::uint8_t>(advanceBits));
+    for (const auto& run : runs) {
+        body.push_back(0x80 | 0x08 | 0x04 | 0x02 | 0x01); // font, colour, y, x
+        PutU16(body, run.font);
+        PutRgba(body, run.colour);
+        PutU16(body, static_cast<std::uint16_t>(run.x));
+        PutU16(body, static_cast<std::uint16_t>(run.y));
+        PutU16(body, run.height);
+        body.push_back(static_cast<std::uint8_t>(run.glyphs.size()));
+        BitWriter bits(body);
+        for (const auto& [glyph, advance] : run.glyphs) {
+            bits.Unsigned(glyph, glyphBits);
+            bits.Signed(advance, advanceBits);
+        }
+    }
+    body.push_back(0);
+    return RawTag(static_cast<std::uint16_t>(TagCode::DefineText2), body);
+}
+
 } // namespace vt::swf

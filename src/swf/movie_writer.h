@@ -65,6 +65,33 @@ public:
     };
     MovieWriter& DefineButton2(std::uint16_t id, const std::vector<ButtonRecord>& records,
                                const std::vector<ButtonAction>& actions);
+    // A DefineFont2 that only names a system font: its glyphs have no outlines, only the
+    // characters in codes (for DefineText runs to index).
+    MovieWriter& DefineDeviceFont(std::uint16_t id, const std::string& name, bool bold = false,
+                                  bool italic = false, const std::u16string& codes = {});
+    // A DefineEditText.
+    struct EditText {
+        std::int32_t xmin = 0, xmax = 2000, ymin = 0, ymax = 400; // twips
+        std::optional<std::uint16_t> font;
+        std::uint16_t height = 240; // twips
+        std::optional<Rgba> colour;
+        std::string variable;
+        std::optional<std::string> text;
+        bool wordWrap = false, multiline = false, password = false, readOnly = true, border = false,
+             html = false, useOutlines = false;
+        std::uint8_t align = 0;   // 0 left, 1 right, 2 centre, 3 justified
+        std::int16_t leading = 0; // twips
+    };
+    MovieWriter& DefineEditText(std::uint16_t id, const EditText& field);
+    // A DefineText2: runs of glyphs of one font, each glyph an index into the font and an advance.
+    struct TextRun {
+        std::uint16_t font = 0;
+        std::uint16_t height = 240; // twips
+        Rgba colour;
+        std::int16_t x = 0, y = 0; // the baseline's start, twips
+        std::vector<std::pair<std::uint16_t, std::int16_t>> glyphs;
+    };
+    MovieWriter& DefineText(std::uint16_t id, const std::vector<TextRun>& runs);
     MovieWriter& End();
     // Any tag; longForm writes the 32-bit length even for short bodies.
     MovieWriter& RawTag(std::uint16_t code, const std::vector<std::uint8_t>& body, bool longForm = false);

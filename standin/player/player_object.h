@@ -135,6 +135,8 @@ private:
     std::optional<std::string> LoadVariables(const std::string& url) override;
     void Probe(const std::string& name, const std::string& arg) override;
     void Invalidate() override;
+    std::string AnsiToUtf8(std::string_view text) override;
+    const DeviceFonts* Fonts() const override;
 
     // Dispatch
     HRESULT GetProperty(DISPID id, VARIANT* result);

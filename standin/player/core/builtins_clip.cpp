@@ -488,7 +488,13 @@ void InstallTextFieldClass(Vm& vm) {
             if (f->textFormat) {
                 machine.SetOn(f->textFormat, "size", Value::Number(f->height / 20));
                 machine.SetOn(f->textFormat, "color", Value::Number(f->textColour & 0xFFFFFF));
-                machine.SetOn(f->textFormat, "font", Value::String("Times New Roman"));
+                machine.SetOn(f->textFormat, "font",
+                              Value::String(f->fontName.empty() ? kDefaultFont : f->fontName));
+                machine.SetOn(f->textFormat, "bold", Value::Bool(f->bold));
+                machine.SetOn(f->textFormat, "italic", Value::Bool(f->italic));
+                static const char* const aligns[] = {"left", "right", "center", "justify"};
+                machine.SetOn(f->textFormat, "align", Value::String(aligns[f->align & 3]));
+                machine.SetOn(f->textFormat, "leading", Value::Number(f->leading / 20));
             }
         }
         return Value::Obj(f->textFormat);
@@ -504,6 +510,30 @@ void InstallTextFieldClass(Vm& vm) {
         if (size.IsNumber()) f->height = size.number * 20;
         const Value colour = machine.Get(format, "color");
         if (colour.IsNumber()) f->textColour = 0xFF000000u | (ToUint32(colour.number) & 0xFFFFFF);
+        const Value font = machine.Get(format, "font");
+        if (font.IsString()) f->fontName = machine.ToText(font);
+        for (const auto& [name, member] :
+             {std::pair{"bold", &TextField::bold}, std::pair{"italic", &TextField::italic}}) {
+            const Value flag = machine.Get(format, name);
+            if (!flag.IsNullish()) f->*member = ToBoolean(flag, machine.Version());
+        }
+        const Value align = machine.Get(format, "align");
+        if (align.IsString()) {
+            const std::string a = machine.ToText(align);
+            static const char* const aligns[] = {"left", "right", "center", "justify"};
+            for (int i = 0; i < 4; ++i)
+                if (EqualsNoCase(a, aligns[i])) f->align = i;
+        }
+        const Value leading = machine.Get(format, "leading");
+        if (leading.IsNumber() && std::isfinite(leading.number))
+            f->leading = std::clamp(leading.number, -1e6, 1e6) * 20;
+        if (f->textFormat && f->textFormat != format.object) {
+            // What getTextFormat gives next shows the change.
+            for (const char* name : {"font", "size", "color", "bold", "italic", "align", "leading"}) {
+                const Value v = machine.Get(format, name);
+                if (!v.IsNullish()) machine.SetOn(f->textFormat, name, v);
+            }
+        }
         machine.Changed();
         return Value::Undefined();
     };

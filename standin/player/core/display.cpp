@@ -1,8 +1,10 @@
 // The built-in properties of what is on the display list (_x, _alpha, _currentframe, children by name).
 #include "standin/player/core/display.h"
 
+#include "standin/player/core/text_layout.h"
 #include "standin/player/core/vm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -344,12 +346,18 @@ bool TextField::GetSpecial(Vm& vm, std::string_view property, Value& out) {
         return true;
     }
     if (EqualsNoCase(property, "textWidth") || EqualsNoCase(property, "textHeight")) {
-        const std::string t = vm.TextFieldText(this);
-        const double h = height / 20.0;
+        const FieldLines laid = LayOutField(vm, this, 1.0 / 20, kMaxFieldLines);
+        double width = 0, lineHeight = laid.ascent + laid.descent;
+        for (const auto& line : laid.lines) width = std::max(width, line.width);
+        const bool empty = laid.lines.size() == 1 && laid.lines[0].text.empty();
         if (EqualsNoCase(property, "textWidth"))
-            out = Value::Number(t.empty() ? 0 : std::round(static_cast<double>(CodePointCount(t)) * h * 0.5));
+            out = Value::Number(empty ? 0 : std::round(width / 20));
         else
-            out = Value::Number(t.empty() ? 0 : std::round(h * 1.15));
+            out =
+                Value::Number(empty ? 0
+                                    : std::round((static_cast<double>(laid.lines.size()) * lineHeight +
+                                                  static_cast<double>(laid.lines.size() - 1) * laid.leading) /
+                                                 20));
         return true;
     }
     struct Flag {

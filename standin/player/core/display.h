@@ -105,6 +105,9 @@ public:
     bool pressedInside = false;
 };
 
+// The font of text fields that name none.
+inline constexpr const char* kDefaultFont = "Times New Roman";
+
 class TextField final : public DisplayObject {
 public:
     TextField(Object* prototype, bool caseInsensitive)
@@ -118,8 +121,11 @@ public:
     std::string initialText;     // what the definition holds: a variable bound later starts with it
     bool startsVariable = false; // placing the field sets its variable when that is not there yet
     std::string variable;        // the timeline variable it shows
-    std::uint16_t font = 0;
-    double height = 240;
+    std::uint16_t font = 0;      // the movie's font, 0 for none
+    std::string fontName;        // the system font when the movie's has no outlines
+    bool bold = false, italic = false;
+    double height = 240; // twips
+    double leading = 0;  // twips between lines
     std::uint32_t textColour = 0xFF000000;
     bool html = false, multiline = false, wordWrap = false, password = false, selectable = true;
     bool border = false, background = false, embedFonts = false, editable = false, autoSize = false;

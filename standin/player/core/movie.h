@@ -149,7 +149,12 @@ struct FontDef {
     double unitsPerEm = 1024;
     double ascent = 0, descent = 0;
     std::vector<Glyph> glyphs;
-    bool HasGlyphs() const { return !glyphs.empty(); }
+    // Some glyph has a shape: fonts that only name a system font have none.
+    bool HasOutlines() const {
+        for (const auto& g : glyphs)
+            if (!g.shape.edges.empty()) return true;
+        return false;
+    }
 };
 
 struct TextRun {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace standin {
 
@@ -35,6 +36,37 @@ struct RenderOptions {
     std::optional<PixelRect> viewTwips;
 };
 
+// A system font to draw text in: the name a movie asks for (a font's name, or "_sans", "_serif",
+// "_typewriter"), its em height in pixels, bold and italic.
+struct FontChoice {
+    std::string name;
+    double pixels = 12;
+    bool bold = false, italic = false;
+};
+
+struct FontMetrics {
+    double ascent = 0, descent = 0; // pixels above and below the baseline
+};
+
+// How much of each pixel one line of text covers (0..255), row by row, its baseline's left end at
+// (0, baseline).
+struct TextCoverage {
+    int width = 0, height = 0;
+    int baseline = 0;
+    std::vector<std::uint8_t> alpha;
+};
+
+// Text in fonts a movie does not carry itself is drawn with the system's fonts through these.
+class DeviceFonts {
+public:
+    virtual ~DeviceFonts() = default;
+    virtual FontMetrics Metrics(const FontChoice& font) const = 0;
+    virtual double Width(const FontChoice& font, std::u16string_view text) const = 0; // pixels
+    // The line's coverage, at most maxWidth pixels of it from its start; false when nothing shows.
+    virtual bool Draw(const FontChoice& font, std::u16string_view text, int maxWidth,
+                      TextCoverage& out) const = 0;
+};
+
 // What the runtime asks of the control around it. Callbacks may call back into the Runtime
 // (SetVariable, GetVariable, Play, Stop, GotoFrame, ...); a Load from a callback ends the scripts
 // of the movie it replaces.
@@ -51,6 +83,9 @@ public:
     // Text of movies before version 6 is in the system code page; the host turns it into UTF-8.
     // Without a host of its own the code page is Windows-1252.
     virtual std::string AnsiToUtf8(std::string_view text);
+    // The system's fonts; without them text in fonts the movie does not carry is not drawn, and is
+    // measured as half an em a character.
+    virtual const DeviceFonts* Fonts() const { return nullptr; }
 };
 
 // What one movie may make the player do, so that a hostile movie cannot hang or exhaust it.

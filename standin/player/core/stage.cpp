@@ -94,7 +94,14 @@ DisplayObject* Vm::MakeDisplayObject(std::uint16_t character, const Character* d
         field->startsVariable = edit->hasText;
         field->variable = MovieText(edit->variable);
         field->font = edit->font;
+        if (const Character* fontDef = edit->hasFont ? movie_->Find(edit->font) : nullptr)
+            if (const auto* font = std::get_if<FontDef>(fontDef)) {
+                field->fontName = MovieText(font->name);
+                field->bold = font->bold;
+                field->italic = font->italic;
+            }
         field->height = edit->height;
+        field->leading = edit->leading;
         field->textColour = edit->argb;
         field->html = edit->html;
         field->multiline = edit->multiline;

@@ -2,10 +2,12 @@
 
 #include "standin/player/core/paint.h"
 #include "standin/player/core/rasterizer.h"
+#include "standin/player/core/text_layout.h"
 #include "standin/player/core/vm.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace standin {
 namespace {
@@ -281,6 +283,20 @@ private:
             const Character* def = movie.Find(run.font);
             const auto* font = def ? std::get_if<FontDef>(def) : nullptr;
             if (!font) continue;
+            if (!font->HasOutlines()) {
+                // A font that only names a system font: the run is drawn in it, from the codes.
+                if (coverage) continue;
+                std::u16string line;
+                for (const auto& [glyph, advance] : run.glyphs)
+                    if (glyph < font->glyphs.size())
+                        line.push_back(static_cast<char16_t>(font->glyphs[glyph].code));
+                FontChoice choice;
+                choice.name = vm_.MovieText(font->name);
+                choice.bold = font->bold;
+                choice.italic = font->italic;
+                DrawDeviceLine(choice, run.height, line, run.x, run.y, base, Paint::Solid(run.argb, c));
+                continue;
+            }
             double x = run.x;
             const double scale = run.height / font->unitsPerEm;
             for (const auto& [glyph, advance] : run.glyphs) {
@@ -296,6 +312,66 @@ private:
                 x += advance;
             }
         }
+    }
+
+    // One line in a system font, its baseline's left end at (x, y) twips through m; it is not
+    // turned or slanted with m, only moved and sized.
+    void DrawDeviceLine(FontChoice font, double heightTwips, std::u16string_view text, double x, double y,
+                        const Matrix& m, const Paint& paint) {
+        const DeviceFonts* fonts = vm_.Host().Fonts();
+        if (!fonts || text.empty() || !paint.Visible()) return;
+        const double pixelsPerTwip = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        font.pixels = heightTwips * pixelsPerTwip;
+        if (!(font.pixels >= 1) || font.pixels > 4000) return;
+        double px, py;
+        m.Apply(x, y, px, py);
+        if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e7 || std::fabs(py) > 1e7) return;
+        const int left = static_cast<int>(std::lround(px));
+        if (left >= clip_.right) return;
+        TextCoverage cover;
+        if (!fonts->Draw(font, text, clip_.right - left, cover)) return;
+        if (cover.width <= 0 || cover.height <= 0 ||
+            cover.alpha.size() !=
+                static_cast<std::size_t>(cover.width) * static_cast<std::size_t>(cover.height))
+            return;
+        const int top = static_cast<int>(std::lround(py)) - cover.baseline;
+        const int x0 = std::max(left, clip_.left), x1 = std::min(left + cover.width, clip_.right);
+        const int y0 = std::max(top, clip_.top), y1 = std::min(top + cover.height, clip_.bottom);
+        if (x0 >= x1) return;
+        const Mask* mask = masks_.empty() ? nullptr : &masks_.back();
+        std::vector<float> row(static_cast<std::size_t>(x1 - x0));
+        for (int yy = y0; yy < y1; ++yy) {
+            const std::uint8_t* src =
+                cover.alpha.data() + static_cast<std::ptrdiff_t>(yy - top) * cover.width + (x0 - left);
+            for (int i = 0; i < x1 - x0; ++i) row[static_cast<std::size_t>(i)] = src[i] / 255.0f;
+            std::uint32_t* pixels = surface_.pixels + static_cast<std::ptrdiff_t>(yy) * surface_.stride;
+            paint.Row(pixels, yy, x0, x1, row.data(), mask ? mask->Row(yy) : nullptr);
+        }
+    }
+
+    // The pixels a box in twips covers through m, within the clip.
+    PixelRect PixelBox(const vt::swf::TwipsRect& b, const Matrix& m) const {
+        double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+        for (const double x : {static_cast<double>(b.xmin), static_cast<double>(b.xmax)})
+            for (const double y : {static_cast<double>(b.ymin), static_cast<double>(b.ymax)}) {
+                double px, py;
+                m.Apply(x, y, px, py);
+                minX = std::min(minX, px);
+                maxX = std::max(maxX, px);
+                minY = std::min(minY, py);
+                maxY = std::max(maxY, py);
+            }
+        auto clamp = [](double v, int lo, int hi) {
+            return std::isfinite(v) ? static_cast<int>(std::clamp(std::floor(v), static_cast<double>(lo),
+                                                                  static_cast<double>(hi)))
+                                    : lo;
+        };
+        PixelRect r;
+        r.left = clamp(minX, clip_.left, clip_.right);
+        r.right = clamp(std::ceil(maxX), clip_.left, clip_.right);
+        r.top = clamp(minY, clip_.top, clip_.bottom);
+        r.bottom = clamp(std::ceil(maxY), clip_.top, clip_.bottom);
+        return r;
     }
 
     void DrawTextField(TextField* field, const Matrix& m, const ColourTransform& c) {
@@ -329,35 +405,52 @@ private:
             }
             DrawShape(box, m, c, *field->movie, nullptr);
         }
-        const std::string text = vm_.TextFieldText(field);
-        if (text.empty()) return;
-        const Character* def = field->font ? field->movie->Find(field->font) : nullptr;
-        const auto* font = def ? std::get_if<FontDef>(def) : nullptr;
-        if (!font || !font->HasGlyphs()) return; // device fonts are drawn by the host
-        const double scale = field->height / font->unitsPerEm;
-        const double ascent = font->ascent > 0 ? font->ascent * scale : field->height * 0.8;
-        double x = b.xmin + 40, y = b.ymin + 40 + ascent;
-        for (const char16_t ch : Utf8ToUtf16(text)) {
-            if (ch == u'\n' || ch == u'\r') {
-                x = b.xmin + 40;
-                y += field->height * 1.15;
-                continue;
+        if (b.xmin >= b.xmax || b.ymin >= b.ymax) return;
+        // The text shows only inside the field's box.
+        const PixelRect box = PixelBox(b, m);
+        if (box.left >= box.right || box.top >= box.bottom) return;
+        const PixelRect outer = clip_;
+        clip_ = box;
+        const double pixelsPerTwip = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        // Lines below the box are not laid out.
+        const double lineGuess = std::max(1.0, std::min(field->height, field->height + field->leading));
+        const auto maxLines = static_cast<std::size_t>(
+            std::min(static_cast<double>(kMaxFieldLines), (b.ymax - b.ymin) / lineGuess + 2));
+        const FieldLines laid = LayOutField(vm_, field, pixelsPerTwip, maxLines);
+        const double room = static_cast<double>(b.xmax - b.xmin) - 80;
+        double baseline = b.ymin + 40 + laid.ascent;
+        std::unordered_map<char16_t, const Glyph*> glyphs;
+        if (laid.outlines)
+            for (const auto& g : laid.outlines->glyphs) glyphs.emplace(g.code, &g);
+        const Paint paint = Paint::Solid(field->textColour, c);
+        for (const auto& line : laid.lines) {
+            if (baseline - laid.ascent > b.ymax) break;
+            double x = b.xmin + 40;
+            if (field->align == 1) x += room - line.width;
+            if (field->align == 2) x += (room - line.width) / 2;
+            if (!laid.outlines) {
+                DrawDeviceLine(laid.device, field->height, line.text, x, baseline, m, paint);
+            } else {
+                const double scale = field->height / laid.outlines->unitsPerEm;
+                for (const char16_t ch : line.text) {
+                    const auto it = glyphs.find(ch);
+                    if (it == glyphs.end()) {
+                        x += field->height * 0.5;
+                        continue;
+                    }
+                    Matrix g;
+                    g.a = g.d = scale;
+                    g.tx = x;
+                    g.ty = baseline;
+                    Shape s = it->second->shape;
+                    if (!s.fills.empty()) s.fills[0].argb = field->textColour;
+                    DrawShape(s, g.Then(m), c, *field->movie, nullptr);
+                    x += it->second->advance > 0 ? it->second->advance * scale : field->height * 0.5;
+                }
             }
-            const auto it = std::find_if(font->glyphs.begin(), font->glyphs.end(),
-                                         [&](const Glyph& g) { return g.code == ch; });
-            if (it == font->glyphs.end()) {
-                x += field->height * 0.5;
-                continue;
-            }
-            Matrix g;
-            g.a = g.d = scale;
-            g.tx = x;
-            g.ty = y;
-            Shape s = it->shape;
-            s.fills[0].argb = field->textColour;
-            DrawShape(s, g.Then(m), c, *field->movie, nullptr);
-            x += it->advance > 0 ? it->advance * scale : field->height * 0.5;
+            baseline += laid.Advance();
         }
+        clip_ = outer;
     }
 
     // The coverage of an object (every fill, any colour) added into mask, through the current mask.

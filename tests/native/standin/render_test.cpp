@@ -2,44 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace standin {
-void PrintTo(const PixelRect& r, std::ostream* os) {
-    *os << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
-}
-} // namespace standin
-
 namespace {
 
 using vt::swf::MovieWriter;
 using vt::swf::ShapeWriter;
 
-constexpr std::uint32_t kUntouched = 0x00ABCDEF;
 constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kBlue = 0xFF0000FF;
-
-struct Canvas {
-    int width, height;
-    std::vector<std::uint32_t> pixels;
-    Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), kUntouched) {}
-    standin::Surface Surface() { return {pixels.data(), width, height, width}; }
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    // The bounding box of pixels of one colour, as a PixelRect (right/bottom exclusive).
-    standin::PixelRect BoxOf(std::uint32_t colour) const {
-        standin::PixelRect r{width, height, 0, 0};
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (At(x, y) == colour) {
-                    r.left = std::min(r.left, x);
-                    r.top = std::min(r.top, y);
-                    r.right = std::max(r.right, x + 1);
-                    r.bottom = std::max(r.bottom, y + 1);
-                }
-        return r;
-    }
-    int Count(std::uint32_t colour) const {
-        return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
-    }
-};
 
 // A 100x50 px stage, blue background, a red 20x10 px rectangle at (10,5) px.
 std::vector<std::uint8_t> RedRectangleMovie(bool useFill0 = false) {

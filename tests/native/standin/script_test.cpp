@@ -30,24 +30,6 @@ TEST_P(Scripts, TraceWhatTheyCompute) {
     for (const auto& s : host.skipped) ADD_FAILURE() << "skipped: " << s;
 }
 
-// Small pieces the programs are made of.
-ActionWriter& Get(ActionWriter& a, const std::string& name) {
-    return a.PushString(name).GetVariable();
-}
-ActionWriter& Member(ActionWriter& a, const std::string& object, const std::string& name) {
-    return Get(a, object).PushString(name).Op(ActionCode::GetMember);
-}
-// object.name(args...) with the arguments pushed by args, last first.
-ActionWriter& Method(ActionWriter& a, const std::string& object, const std::string& name, int count,
-                     const std::function<void(ActionWriter&)>& args = {}) {
-    if (args) args(a);
-    return a.PushNumber(count).PushString(object).GetVariable().PushString(name).Op(ActionCode::CallMethod);
-}
-ActionWriter& Call(ActionWriter& a, const std::string& name, int count,
-                   const std::function<void(ActionWriter&)>& args = {}) {
-    if (args) args(a);
-    return a.PushNumber(count).PushString(name).Op(ActionCode::CallFunction);
-}
 // name = [values...] given as numbers.
 ActionWriter& ArrayOf(ActionWriter& a, const std::string& name, std::vector<double> values) {
     a.PushString(name);
