@@ -5,8 +5,10 @@
 #include "standin/player/module_state.h"
 #include "standin/player/player_guids.h"
 #include "standin/player/player_object.h"
+#include "standin/player/trace_log.h"
 
 #include <algorithm>
+#include <string>
 #include <windowsx.h>
 
 namespace standin {
@@ -410,6 +412,8 @@ bool PlayerObject::HandleInput(UINT message, WPARAM wParam, LPARAM lParam) {
         return false;
     case WM_KEYDOWN:
     case WM_KEYUP:
+        // The trace shows the tests which keys reached the movie.
+        TraceLine({"key", message == WM_KEYDOWN ? "down" : "up", std::to_string(wParam)});
         if (runtime_)
             runtime_->Key(
                 message == WM_KEYDOWN, static_cast<int>(wParam),

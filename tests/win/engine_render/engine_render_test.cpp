@@ -4,6 +4,7 @@
 // region, its styles and the pixels on the screen.
 
 #include "tests/win/engine/engine_run.h"
+#include "tests/win/engine/engine_window.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
@@ -58,87 +59,6 @@ PackRequest RenderRequest(const std::string& title, std::vector<std::uint8_t> mo
     return request;
 }
 
-// A running projector and its main window; closed as the user would when the test ends.
-class EngineUnderTest {
-public:
-    explicit EngineUnderTest(const PackRequest& request,
-                             std::vector<std::pair<std::wstring, std::wstring>> env = {})
-        : projector_(request) {
-        LaunchOptions options = projector_.Options();
-        for (auto& variable : env) options.environment.push_back(std::move(variable));
-        process_.emplace(Process::Start(options));
-        if (auto found = WaitForWindow(*process_, {.className = kMainWindowClass, .visibleOnly = true},
-                                       kEngineTimeout))
-            window_ = found->handle;
-    }
-    ~EngineUnderTest() {
-        if (process_) process_->Kill();
-    }
-    EngineUnderTest(const EngineUnderTest&) = delete;
-    EngineUnderTest& operator=(const EngineUnderTest&) = delete;
-
-    HWND Window() const { return window_; }
-    std::vector<std::string> Trace() const { return ReadLines(projector_.TracePath()); }
-    bool MovieDone() const {
-        return WaitUntil(
-            [&] {
-                const std::vector<std::string> lines = ReadLines(projector_.TracePath());
-                return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-                    return line.starts_with("fscommand\tdone");
-                });
-            },
-            kEngineTimeout);
-    }
-    std::optional<DWORD> Close() {
-        ::PostMessageW(window_, WM_CLOSE, 0, 0);
-        return process_->WaitOrKill(kEngineTimeout);
-    }
-
-private:
-    Projector projector_;
-    std::optional<Process> process_;
-    HWND window_ = nullptr;
-};
-
-// The window's region as read from outside its process: the region's type and its rectangles.
-struct WindowRegion {
-    int type = ERROR;
-    std::vector<RECT> rects;
-
-    bool Covers(int x, int y) const {
-        return std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
-            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-        });
-    }
-    RECT Extent() const {
-        RECT extent{0, 0, 0, 0};
-        for (const RECT& r : rects) {
-            if (extent.right <= extent.left) {
-                extent = r;
-                continue;
-            }
-            extent = {std::min(extent.left, r.left), std::min(extent.top, r.top),
-                      std::max(extent.right, r.right), std::max(extent.bottom, r.bottom)};
-        }
-        return extent;
-    }
-};
-
-WindowRegion ReadWindowRegion(HWND window) {
-    WindowRegion result;
-    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-    result.type = ::GetWindowRgn(window, region);
-    const DWORD size = ::GetRegionData(region, 0, nullptr);
-    std::vector<std::uint8_t> data(size);
-    if (size && ::GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data())) == size) {
-        const auto* header = reinterpret_cast<const RGNDATA*>(data.data());
-        const auto* rects = reinterpret_cast<const RECT*>(header->Buffer);
-        result.rects.assign(rects, rects + header->rdh.nCount);
-    }
-    ::DeleteObject(region);
-    return result;
-}
-
 std::string Describe(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
@@ -146,49 +66,6 @@ std::string Describe(const RECT& r) {
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// The pixels the screen shows in a rectangle (screen coordinates), as 0xRRGGBB, row by row.
-std::vector<std::uint32_t> ScreenPixels(const RECT& area) {
-    const png::RgbImage screen = screenshot::CaptureVirtualScreen();
-    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    std::vector<std::uint32_t> pixels;
-    for (int y = area.top - top; y < area.bottom - top; ++y) {
-        for (int x = area.left - left; x < area.right - left; ++x) {
-            std::uint32_t pixel = 0;
-            if (x >= 0 && y >= 0 && static_cast<std::uint32_t>(x) < screen.width &&
-                static_cast<std::uint32_t>(y) < screen.height) {
-                const std::size_t at = (static_cast<std::size_t>(y) * screen.width + x) * 3;
-                pixel = (std::uint32_t{screen.rgb[at]} << 16) | (std::uint32_t{screen.rgb[at + 1]} << 8) |
-                        screen.rgb[at + 2];
-            }
-            pixels.push_back(pixel);
-        }
-    }
-    return pixels;
-}
-
-// What the screen shows at points of a window's client area.
-struct ClientPixels {
-    RECT screen{};
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const {
-        return pixels.at(static_cast<std::size_t>(y) * (screen.right - screen.left) + x);
-    }
-};
-
-ClientPixels ReadClientPixels(HWND window, int width, int height) {
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    ClientPixels result;
-    result.screen = {origin.x, origin.y, origin.x + width, origin.y + height};
-    result.pixels = ScreenPixels(result.screen);
-    return result;
-}
-
-// Puts the window on top of every other at a place of the screen no other test uses.
-void BringToTop(HWND window, int x, int y) {
-    ::SetWindowPos(window, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 // A plain green window of the test's own, put under the engine's window to see through it.
@@ -543,6 +420,10 @@ TEST(EngineRender, APlayerOlderThanTheMovieEndsWithCodeThree) {
     LaunchOptions options = projector.Options();
     options.environment.insert(options.environment.end(), version8.begin(), version8.end());
     Process process = Process::Start(options);
+    // The product offers no installation: a box says so, and answering it ends the start-up.
+    std::optional<WindowInfo> box = WaitForDialog(process, L"");
+    ASSERT_TRUE(box) << "no message about the player";
+    ASSERT_TRUE(PressDialogButton(box->handle, IDOK));
     EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 3u);
 }
 
