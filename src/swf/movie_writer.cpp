@@ -99,6 +99,7 @@ MovieWriter& MovieWriter::PlaceObject2(const PlaceObject& place) {
     if (place.clipDepth) flags |= 0x40;
     if (!place.actions.empty()) flags |= 0x80;
     body.push_back(flags);
+    if (place.blendMode) body.push_back(0x02);
     body.push_back(static_cast<std::uint8_t>(place.depth));
     body.push_back(static_cast<std::uint8_t>(place.depth >> 8));
     if (place.character) {
@@ -119,6 +120,7 @@ MovieWriter& MovieWriter::PlaceObject2(const PlaceObject& place) {
         body.push_back(static_cast<std::uint8_t>(*place.clipDepth));
         body.push_back(static_cast<std::uint8_t>(*place.clipDepth >> 8));
     }
+    if (place.blendMode) body.push_back(*place.blendMode);
     if (!place.actions.empty()) {
         auto u32 = [&](std::uint32_t v) {
             for (int i = 0; i < 4; ++i) body.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -135,7 +137,8 @@ MovieWriter& MovieWriter::PlaceObject2(const PlaceObject& place) {
         }
         u32(0);
     }
-    return RawTag(static_cast<std::uint16_t>(TagCode::PlaceObject2), body);
+    return RawTag(static_cast<std::uint16_t>(place.blendMode ? TagCode::PlaceObject3 : TagCode::PlaceObject2),
+                  body);
 }
 
 MovieWriter& MovieWriter::Place(std::uint16_t depth, std::uint16_t character, std::int32_t x,

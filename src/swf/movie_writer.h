@@ -21,6 +21,7 @@ struct PlaceObject {
     std::optional<std::string> name;
     std::optional<ColourTransform> colour;
     std::optional<std::uint16_t> ratio;
+    std::optional<std::uint8_t> blendMode; // written as a PlaceObject3 when there is one
     // Clip actions: each entry an event mask (version 6 and later layout) and its actions.
     std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> actions;
 };

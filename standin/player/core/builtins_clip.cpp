@@ -1,4 +1,5 @@
 // MovieClip, Button, TextField and TextFormat.
+#include "standin/player/core/blend.h"
 #include "standin/player/core/builtins.h"
 #include "standin/player/core/shape_geometry.h"
 
@@ -117,6 +118,25 @@ void InstallMovieClipClass(Vm& vm) {
     mc->properties.FindOrAdd("constructor") = {Value::Obj(ctor), nullptr, nullptr, kDontEnum};
     vm.global->properties.FindOrAdd("MovieClip") = {Value::Obj(ctor), nullptr, nullptr, kDontEnum};
     Constant(mc, "enabled", Value::Bool(true));
+    // blendMode reads as the mode's name and takes a name or the stored number.
+    auto* blendGet = vm.NewNative("", [](Vm&, const Value& self, std::span<const Value>) {
+        DisplayObject* d = ThisDisplay(self);
+        return d ? Value::String(BlendModeName(BlendModeOf(d->blendMode))) : Value::Undefined();
+    });
+    auto* blendSet = vm.NewNative("", [](Vm& machine, const Value& self, std::span<const Value> args) {
+        DisplayObject* d = ThisDisplay(self);
+        const Value v = Arg(args, 0);
+        if (!d) return Value::Undefined();
+        BlendMode mode = BlendMode::Normal;
+        const bool known = v.IsString() ? BlendModeNamed(machine.ToText(v), mode) : v.IsNumber();
+        if (known) {
+            if (v.IsNumber()) mode = BlendModeOf(ClampToInt(v.number));
+            d->blendMode = static_cast<std::uint8_t>(mode);
+            machine.Changed();
+        }
+        return Value::Undefined();
+    });
+    mc->properties.FindOrAdd("blendMode") = {Value::Undefined(), blendGet, blendSet, kDontEnum};
 
     auto clipMethod = [&](const std::string& name,
                           std::function<Value(Vm&, MovieClip*, std::span<const Value>)> f) {
@@ -199,13 +219,18 @@ void InstallMovieClipClass(Vm& vm) {
         if (!sprite) return Value::Undefined();
         MovieClip* clip = machine.CreateClip(c, name, depth, *character, sprite);
         if (!clip) return Value::Undefined();
+        // From version 7 what the first frame holds is there when the initial properties are set
+        // (so that _width can scale it); before, the properties come first and find the clip empty.
+        const bool placeFirst = machine.Version() >= 7;
+        if (placeFirst) machine.PlaceFirstFrame(clip);
         CopyProperties(machine, Arg(args, 3), clip);
+        if (!placeFirst) machine.PlaceFirstFrame(clip);
         if (clip->proto != machine.movieClipProto) {
             const Value constructor = machine.Get(Value::Obj(clip->proto), "constructor");
             if (constructor.IsObject()) machine.CallWithHome(constructor, Value::Obj(clip), {}, clip->proto);
         }
         Constructed(machine, clip);
-        machine.StartClip(clip);
+        machine.ClipLoaded(clip);
         return Value::Obj(clip);
     });
     clipMethod("createEmptyMovieClip", [](Vm& machine, MovieClip* c, std::span<const Value> args) {

@@ -26,6 +26,24 @@ inline std::uint32_t Over(std::uint32_t dst, std::uint32_t src, std::uint32_t w)
     return 0xFF000000u | c(16) | c(8) | c(0);
 }
 
+// The same over a layer of premultiplied pixels that may be transparent: alpha blends too.
+inline std::uint32_t OverLayer(std::uint32_t dst, std::uint32_t src, std::uint32_t w) {
+    const std::uint32_t keep = 65280 - (src >> 24) * w;
+    auto c = [&](int shift) {
+        const std::uint32_t s = ((src >> shift) & 0xFF) * w * 255;
+        const std::uint32_t d = ((dst >> shift) & 0xFF) * keep;
+        return std::min<std::uint32_t>(255, (s + d + 32640) / 65280) << shift;
+    };
+    return c(24) | c(16) | c(8) | c(0);
+}
+
+template <bool kLayer> inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t w) {
+    if constexpr (kLayer)
+        return OverLayer(dst, src, w);
+    else
+        return Over(dst, src, w);
+}
+
 std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, double t) {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
@@ -210,7 +228,16 @@ std::uint32_t Paint::Sample(double gx, double gy) const {
     }
 }
 
-void Paint::Row(std::uint32_t* row, int y, int x0, int x1, const float* coverage, const float* mask) const {
+void Paint::Row(std::uint32_t* row, int y, int x0, int x1, const float* coverage, const float* mask,
+                bool layer) const {
+    if (layer)
+        RowTo<true>(row, y, x0, x1, coverage, mask);
+    else
+        RowTo<false>(row, y, x0, x1, coverage, mask);
+}
+
+template <bool kLayer>
+void Paint::RowTo(std::uint32_t* row, int y, int x0, int x1, const float* coverage, const float* mask) const {
     if (kind_ == Kind::Solid) {
         const std::uint32_t src = Premultiply(solid_);
         if ((src >> 24) == 0) return;
@@ -220,7 +247,7 @@ void Paint::Row(std::uint32_t* row, int y, int x0, int x1, const float* coverage
             if (mask) c *= mask[x];
             if (c <= 0.0f) continue;
             const auto w = std::min<std::uint32_t>(static_cast<std::uint32_t>(c * 256.0f + 0.5f), 256);
-            row[x] = (w == 256 && opaque) ? src : Over(row[x], src, w);
+            row[x] = (w == 256 && opaque) ? src : Blend<kLayer>(row[x], src, w);
         }
         return;
     }
@@ -235,7 +262,7 @@ void Paint::Row(std::uint32_t* row, int y, int x0, int x1, const float* coverage
         const std::uint32_t src = Sample(gx, gy);
         if ((src >> 24) == 0) continue;
         const auto w = std::min<std::uint32_t>(static_cast<std::uint32_t>(c * 256.0f + 0.5f), 256);
-        row[x] = (w == 256 && (src >> 24) == 255) ? src : Over(row[x], src, w);
+        row[x] = (w == 256 && (src >> 24) == 255) ? src : Blend<kLayer>(row[x], src, w);
     }
 }
 

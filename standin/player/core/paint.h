@@ -19,11 +19,15 @@ public:
     static Paint Solid(std::uint32_t argb, const ColourTransform& colour);
 
     bool Visible() const { return kind_ != Kind::Solid || (solid_ >> 24) != 0; }
-    // Blends the paint over a row of pixels with the given coverage (and an optional mask row).
-    void Row(std::uint32_t* row, int y, int x0, int x1, const float* coverage, const float* mask) const;
+    // Blends the paint over a row of pixels with the given coverage (and an optional mask row): an
+    // opaque surface's, or a layer's of premultiplied pixels that may be transparent.
+    void Row(std::uint32_t* row, int y, int x0, int x1, const float* coverage, const float* mask,
+             bool layer = false) const;
 
 private:
     Paint() = default;
+    template <bool kLayer>
+    void RowTo(std::uint32_t* row, int y, int x0, int x1, const float* coverage, const float* mask) const;
     std::uint32_t Sample(double gx, double gy) const; // at a point of the paint's own space
 
     enum class Kind : std::uint8_t { Solid, Linear, Radial, Focal, Bitmap } kind_ = Kind::Solid;

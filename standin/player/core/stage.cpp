@@ -273,7 +273,15 @@ DisplayObject* Vm::Duplicate(DisplayObject* source, const std::string& name, int
 }
 
 void Vm::StartClip(MovieClip* clip) {
+    PlaceFirstFrame(clip);
+    ClipLoaded(clip);
+}
+
+void Vm::PlaceFirstFrame(MovieClip* clip) {
     EnterFrame(clip, 1, true);
+}
+
+void Vm::ClipLoaded(MovieClip* clip) {
     DispatchClipEvent(clip, kEventLoad, "onLoad");
 }
 

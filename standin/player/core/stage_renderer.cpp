@@ -1,5 +1,6 @@
 #include "standin/player/core/stage_renderer.h"
 
+#include "standin/player/core/blend.h"
 #include "standin/player/core/paint.h"
 #include "standin/player/core/rasterizer.h"
 #include "standin/player/core/text_layout.h"
@@ -23,14 +24,76 @@ struct Mask {
     const float* Row(int y) const { return values.data() + static_cast<std::ptrdiff_t>(y - top) * width; }
 };
 
+// Layers inside layers deeper than this are drawn as if their objects blended normally.
+constexpr int kMaxLayers = 4;
+
+// Where drawing goes: rows of the surface, or of a layer of premultiplied pixels as wide as the
+// surface over some of its rows.
+struct Target {
+    std::uint32_t* base = nullptr; // the row `top`
+    std::ptrdiff_t stride = 0;
+    int top = 0;
+    bool layer = false;
+    std::uint32_t* Row(int y) const { return base + static_cast<std::ptrdiff_t>(y - top) * stride; }
+};
+
 class Renderer {
 public:
-    Renderer(Vm& vm, Surface& surface, const PixelRect& clip) : vm_(vm), surface_(surface), clip_(clip) {}
+    Renderer(Vm& vm, Surface& surface, const PixelRect& clip) : vm_(vm), surface_(surface), clip_(clip) {
+        target_.base = surface.pixels + static_cast<std::ptrdiff_t>(clip.top) * surface.stride;
+        target_.stride = surface.stride;
+        target_.top = clip.top;
+    }
 
     void Draw(DisplayObject* o, const Matrix& parent, const ColourTransform& colour, int depth) {
         if (depth > kMaxDrawDepth || !o->visible || o->usedAsMask) return;
         const Matrix m = o->matrix.Then(parent);
         const ColourTransform c = o->colour.Then(colour);
+        const BlendMode mode = BlendModeOf(o->blendMode);
+        if (mode != BlendMode::Normal && layers_ < kMaxLayers) {
+            DrawOnLayer(o, m, c, depth, mode);
+            return;
+        }
+        DrawMasked(o, m, c, depth);
+    }
+
+    void SetStage(const Matrix& stage) { stage_ = stage; }
+    bool OutOfEdges() const { return outOfEdges_; }
+
+private:
+    // The object drawn on a layer of its own, which is then blended onto what lies below.
+    void DrawOnLayer(DisplayObject* o, const Matrix& m, const ColourTransform& c, int depth, BlendMode mode) {
+        const auto local = vm_.Bounds(o, o);
+        if (local.xmin > local.xmax || local.ymin > local.ymax) return;
+        // Lines reach a little past the bounds.
+        constexpr int kPad = 8;
+        PixelRect box = PixelBox(local, m);
+        box.left = std::max(clip_.left, box.left - kPad);
+        box.top = std::max(clip_.top, box.top - kPad);
+        box.right = std::min(clip_.right, box.right + kPad);
+        box.bottom = std::min(clip_.bottom, box.bottom + kPad);
+        if (box.left >= box.right || box.top >= box.bottom) return;
+        std::vector<std::uint32_t> pixels(
+            static_cast<std::size_t>(surface_.width) * static_cast<std::size_t>(box.bottom - box.top), 0);
+        const Target below = target_;
+        const PixelRect outer = clip_;
+        target_ = {pixels.data(), surface_.width, box.top, true};
+        clip_ = box;
+        ++layers_;
+        DrawMasked(o, m, c, depth);
+        --layers_;
+        target_ = below;
+        clip_ = outer;
+        for (int y = box.top; y < box.bottom; ++y) {
+            const std::uint32_t* from =
+                pixels.data() + static_cast<std::ptrdiff_t>(y - box.top) * surface_.width;
+            std::uint32_t* to = target_.Row(y);
+            for (int x = box.left; x < box.right; ++x)
+                if (from[x] != 0) to[x] = BlendPixel(to[x], from[x], mode, target_.layer);
+        }
+    }
+
+    void DrawMasked(DisplayObject* o, const Matrix& m, const ColourTransform& c, int depth) {
         if (o->maskedBy && !o->maskedBy->removed) {
             Mask mask = NewMask();
             Coverage(o->maskedBy,
@@ -44,10 +107,6 @@ public:
         DrawContent(o, m, c, depth);
     }
 
-    void SetStage(const Matrix& stage) { stage_ = stage; }
-    bool OutOfEdges() const { return outOfEdges_; }
-
-private:
     void DrawContent(DisplayObject* o, const Matrix& m, const ColourTransform& c, int depth) {
         switch (o->kind) {
         case ObjectKind::MovieClip: {
@@ -163,8 +222,7 @@ private:
                 }
                 return;
             }
-            std::uint32_t* row = surface_.pixels + static_cast<std::ptrdiff_t>(y) * surface_.stride;
-            paint->Row(row, y, x0, x1, cover, mask ? mask->Row(y) : nullptr);
+            paint->Row(target_.Row(y), y, x0, x1, cover, mask ? mask->Row(y) : nullptr, target_.layer);
         });
     }
 
@@ -344,8 +402,7 @@ private:
             const std::uint8_t* src =
                 cover.alpha.data() + static_cast<std::ptrdiff_t>(yy - top) * cover.width + (x0 - left);
             for (int i = 0; i < x1 - x0; ++i) row[static_cast<std::size_t>(i)] = src[i] / 255.0f;
-            std::uint32_t* pixels = surface_.pixels + static_cast<std::ptrdiff_t>(yy) * surface_.stride;
-            paint.Row(pixels, yy, x0, x1, row.data(), mask ? mask->Row(yy) : nullptr);
+            paint.Row(target_.Row(yy), yy, x0, x1, row.data(), mask ? mask->Row(yy) : nullptr, target_.layer);
         }
     }
 
@@ -486,6 +543,8 @@ private:
 
     Vm& vm_;
     Surface& surface_;
+    Target target_;
+    int layers_ = 0;
     PixelRect clip_;
     Rasterizer raster_;
     std::vector<Mask> masks_;

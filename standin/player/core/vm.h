@@ -85,6 +85,9 @@ public:
                                const vt::swf::TwipsRect& rect);
     DisplayObject* Duplicate(DisplayObject* source, const std::string& name, int depth);
     void StartClip(MovieClip* clip); // its first frame and its load event
+    // The two apart: what the first frame places, then (after the script's own setup) the load event.
+    void PlaceFirstFrame(MovieClip* clip);
+    void ClipLoaded(MovieClip* clip);
     void RemoveObject(DisplayObject* object);
     void SwapDepths(DisplayObject* object, int depth);
     std::string TargetPath(const DisplayObject* object) const; // "_level0.a.b"

@@ -170,6 +170,32 @@ TEST(Clips, ScriptsMakeMoveAndRemoveClips) {
               (std::vector<std::string>{"30", "5", "20", "5", "7", "30", "undefined", "symbol frame"}));
 }
 
+// attachMovie's initial properties: from version 7 the clip's first frame is there when they are
+// set, so _width scales what it holds; before, they find it empty, and a width given to nothing
+// flattens what comes.
+TEST(Clips, InitialPropertiesOfAttachedClipsSeeTheirFirstFrameFromVersionSeven) {
+    for (const auto& [version, traces] : {std::pair{6, std::vector<std::string>{"0", "20"}},
+                                          std::pair{7, std::vector<std::string>{"10", "20"}}}) {
+        SCOPED_TRACE(version);
+        MovieWriter w(version, 2000, 2000, 12);
+        ShapeWriter box;
+        box.Rectangle(0, 0, 400, 400, box.AddSolidFill({255, 0, 0}));
+        MovieWriter symbol(version, 0, 0, 12);
+        symbol.Place(1, 1).ShowFrame();
+        w.DefineShape(1, box).DefineSprite(2, symbol).ExportAssets(2, "Box");
+        // attachMovie("Box", "b", 5, {_width: 10}); trace(b._width); trace(b._height);
+        ActionWriter a;
+        a.PushString("_width").PushNumber(10).PushNumber(1).Op(ActionCode::InitObject);
+        a.PushNumber(5).PushString("b").PushString("Box").PushNumber(4).PushString("attachMovie");
+        a.Op(ActionCode::CallFunction).Pop();
+        Member(a, "b", "_width").Trace();
+        Member(a, "b", "_height").Trace();
+        w.DoAction(a).ShowFrame();
+        RecordingHost host;
+        EXPECT_EQ(Play(w.Finish(), 1, host), traces);
+    }
+}
+
 TEST(Clips, PropertiesReadBackAsTheyAreStored) {
     MovieWriter w(8, 2000, 2000, 12);
     w.DefineSprite(1, CountingSprite("s", 1)).PlaceObject2(Named(1, 1, "s"));
