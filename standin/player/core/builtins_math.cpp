@@ -239,7 +239,18 @@ void InstallGlobalFunctions(Vm& vm) {
     global("getVersion",
            [](Vm&, const Value&, std::span<const Value>) { return Value::String("WIN 8,0,22,0"); });
     global("updateAfterEvent", [](Vm&, const Value&, std::span<const Value>) { return Value::Undefined(); });
-    global("ASnative", [](Vm& machine, const Value&, std::span<const Value>) {
+    // The player's numbered natives: the methods of Object.prototype; others are reported.
+    global("ASnative", [](Vm& machine, const Value&, std::span<const Value> args) {
+        static const char* const objectMethods[] = {
+            nullptr,    nullptr,          "addProperty",   "valueOf",
+            "toString", "hasOwnProperty", "isPrototypeOf", "isPropertyEnumerable"};
+        const double group = machine.ToNumber(Arg(args, 0)), index = machine.ToNumber(Arg(args, 1));
+        if (group == 101 && index >= 0 && index < static_cast<double>(std::size(objectMethods)) &&
+            index == std::floor(index) && objectMethods[static_cast<std::size_t>(index)]) {
+            const Value method =
+                machine.Get(Value::Obj(machine.objectProto), objectMethods[static_cast<std::size_t>(index)]);
+            if (method.IsObject()) return method;
+        }
         machine.Report("ASnative is not supported by the stand-in");
         return Value::Undefined();
     });

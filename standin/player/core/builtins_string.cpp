@@ -16,6 +16,17 @@ Value Primitive(const Value& self) {
     return self;
 }
 
+// What the String and Number methods see of this: a wrapper's value, a primitive as it is; any
+// other object, whose own conversion could come back here, counts as a plain object (or NaN).
+Value OwnText(Vm& vm, const Value& self) {
+    const Value p = Primitive(self);
+    return p.IsObject() ? Value::String("[object Object]") : Value::String(vm.ToText(p));
+}
+Value OwnNumber(Vm& vm, const Value& self) {
+    const Value p = Primitive(self);
+    return Value::Number(p.IsObject() ? std::nan("") : vm.ToNumber(p));
+}
+
 std::u16string ThisText(Vm& vm, const Value& self) {
     return Utf8ToUtf16(vm.ToText(Primitive(self)));
 }
@@ -73,12 +84,10 @@ void InstallStringClass(Vm& vm) {
             s.push_back(static_cast<char16_t>(ToUint32(machine.ToNumber(v)) & 0xFFFF));
         return Text(s);
     });
-    vm.Method(sp, "toString", [](Vm& machine, const Value& self, std::span<const Value>) {
-        return Value::String(machine.ToText(Primitive(self)));
-    });
-    vm.Method(sp, "valueOf", [](Vm& machine, const Value& self, std::span<const Value>) {
-        return Value::String(machine.ToText(Primitive(self)));
-    });
+    vm.Method(sp, "toString",
+              [](Vm& machine, const Value& self, std::span<const Value>) { return OwnText(machine, self); });
+    vm.Method(sp, "valueOf",
+              [](Vm& machine, const Value& self, std::span<const Value>) { return OwnText(machine, self); });
     vm.Method(sp, "charAt", [](Vm& machine, const Value& self, std::span<const Value> args) {
         const std::u16string s = ThisText(machine, self);
         const double i = ArgInteger(machine, args, 0, 0);
@@ -209,13 +218,12 @@ void InstallNumberClass(Vm& vm) {
     Constant(numberCtor, "NEGATIVE_INFINITY", Value::Number(-INFINITY));
     Constant(numberCtor, "POSITIVE_INFINITY", Value::Number(INFINITY));
     vm.Method(np, "toString", [](Vm& machine, const Value& self, std::span<const Value> args) {
-        const Value p = Primitive(self);
-        const double n = machine.ToNumber(p);
+        const double n = OwnNumber(machine, self).number;
         const int radix = Arg(args, 0).IsUndefined() ? 10 : ToInt32(machine.ToNumber(args[0]));
         return Value::String(Radix(n, radix));
     });
     vm.Method(np, "valueOf", [](Vm& machine, const Value& self, std::span<const Value>) {
-        return Value::Number(machine.ToNumber(Primitive(self)));
+        return OwnNumber(machine, self);
     });
 }
 

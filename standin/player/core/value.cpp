@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -26,17 +27,24 @@ std::string NumberToText(double value) {
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
         return buffer;
     }
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    // Fifteen significant digits; plain decimals from 1e-5 up to 1e15, an exponent beyond.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
     std::string text = buffer;
-    // Exponents are written without leading zeros ("1e+21", never "1e+021").
     const auto e = text.find('e');
-    if (e == std::string::npos) return text;
-    std::string mantissa = text.substr(0, e);
-    const char sign = text[e + 1];
-    std::string digits = text.substr(e + 2);
-    while (digits.size() > 1 && digits.front() == '0') digits.erase(digits.begin());
-    return mantissa + "e" + sign + digits;
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    auto trim = [](std::string digits) {
+        if (digits.find('.') == std::string::npos) return digits;
+        while (digits.back() == '0') digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+        return digits;
+    };
+    if (exponent >= -5 && exponent < 15) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", 14 - exponent, value);
+        return trim(buffer);
+    }
+    // Exponents are written without leading zeros ("1e+21", never "1e+021").
+    return trim(text.substr(0, e)) + (exponent < 0 ? "e-" : "e+") + std::to_string(std::abs(exponent));
 }
 
 double TextToNumber(const std::string& text, int version) {

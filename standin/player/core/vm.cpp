@@ -442,6 +442,10 @@ bool Vm::StrictEquals(const Value& a, const Value& b) {
 
 bool Vm::LooseEquals(const Value& a, const Value& b) {
     using T = Value::Type;
+    // Version 5 players find NaN equal to itself.
+    if (version_ <= 5 && a.type == T::Number && b.type == T::Number && std::isnan(a.number) &&
+        std::isnan(b.number))
+        return true;
     if (a.type == b.type) return StrictEquals(a, b);
     if (a.IsNullish() || b.IsNullish()) return a.IsNullish() && b.IsNullish();
     if (a.type == T::Number && b.type == T::String) return a.number == PrimitiveToNumber(b, version_);

@@ -1,5 +1,6 @@
 #include "recording_host.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +98,19 @@ const ProgramCase kPrograms[] = {
         a.PushNumber(1e21).Trace().PushNumber(-0.000001).Trace().PushNumber(123456789).Trace();
         a.PushNumber(1).PushNumber(0).Less2().Not().Trace();
      }, {"1e+21", "-1e-6", "123456789", "true"}},
+    {"nan_equals_itself_in_version_5", 5, [](ActionWriter& a) {
+        a.PushDouble(std::nan("")).PushDouble(std::nan("")).Equals2().Trace();
+        a.PushDouble(std::nan("")).PushNumber(1).Equals2().Trace();
+     }, {"true", "false"}},
+    {"nan_equals_nothing_from_version_6", 6, [](ActionWriter& a) {
+        a.PushDouble(std::nan("")).PushDouble(std::nan("")).Equals2().Trace();
+     }, {"false"}},
+    {"fifteen_digits_plain_from_a_hundred_thousandth_to_1e15", 8, [](ActionWriter& a) {
+        for (const double n : {0.0000123456789012346, 0.000054, 5.4e-6, 11111111111111.1, 1111111111111111.0,
+                               2.0 / 3, 1e15 + 0.5, 1.5e300})
+            a.PushDouble(n).Trace();
+     }, {"0.0000123456789012346", "0.000054", "5.4e-6", "11111111111111.1", "1.11111111111111e+15",
+         "0.666666666666667", "1e+15", "1.5e+300"}},
 };
 // clang-format on
 
