@@ -138,8 +138,10 @@ void InstallMovieClipClass(Vm& vm) {
     });
     mc->properties.FindOrAdd("blendMode") = {Value::Undefined(), blendGet, blendSet, kDontEnum};
 
+    // Methods newer than the movie's version are not there for it.
     auto clipMethod = [&](const std::string& name,
-                          std::function<Value(Vm&, MovieClip*, std::span<const Value>)> f) {
+                          std::function<Value(Vm&, MovieClip*, std::span<const Value>)> f, int since = 0) {
+        if (vm.Version() < since) return;
         vm.Method(mc, name, [f](Vm& machine, const Value& self, std::span<const Value> args) {
             MovieClip* clip = ThisClip(self);
             if (!clip) return Value::Undefined();
@@ -170,17 +172,24 @@ void InstallMovieClipClass(Vm& vm) {
         if (const auto f = FrameArgument(machine, c, Arg(args, 0))) machine.GotoFrame(c, *f, false);
         return Value::Undefined();
     });
-    clipMethod("getDepth", [](Vm&, MovieClip* c, std::span<const Value>) { return Value::Number(c->depth); });
-    clipMethod("getNextHighestDepth", [](Vm& machine, MovieClip* c, std::span<const Value>) {
-        return Value::Number(std::max(0, machine.NextHighestDepth(c)));
-    });
-    clipMethod("getInstanceAtDepth", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
-        const double d = machine.ToNumber(Arg(args, 0));
-        if (std::isnan(d)) return Value::Undefined();
-        const auto it = c->children.find(ClampToInt(d));
-        if (it == c->children.end() || it->second->kind == ObjectKind::Shape) return Value::Undefined();
-        return Value::Obj(it->second);
-    });
+    clipMethod(
+        "getDepth", [](Vm&, MovieClip* c, std::span<const Value>) { return Value::Number(c->depth); }, 6);
+    clipMethod(
+        "getNextHighestDepth",
+        [](Vm& machine, MovieClip* c, std::span<const Value>) {
+            return Value::Number(std::max(0, machine.NextHighestDepth(c)));
+        },
+        7);
+    clipMethod(
+        "getInstanceAtDepth",
+        [](Vm& machine, MovieClip* c, std::span<const Value> args) {
+            const double d = machine.ToNumber(Arg(args, 0));
+            if (std::isnan(d)) return Value::Undefined();
+            const auto it = c->children.find(ClampToInt(d));
+            if (it == c->children.end() || it->second->kind == ObjectKind::Shape) return Value::Undefined();
+            return Value::Obj(it->second);
+        },
+        7);
     clipMethod("swapDepths", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
         const Value target = Arg(args, 0);
         if (target.IsObject() && target.object->kind == ObjectKind::MovieClip) {
@@ -233,26 +242,32 @@ void InstallMovieClipClass(Vm& vm) {
         machine.ClipLoaded(clip);
         return Value::Obj(clip);
     });
-    clipMethod("createEmptyMovieClip", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
-        const std::string name = machine.ToText(Arg(args, 0));
-        const int depth = ClampToInt(machine.ToNumber(Arg(args, 1)));
-        MovieClip* clip = machine.CreateClip(c, name, depth, 0, nullptr);
-        if (!clip) return Value::Undefined();
-        Constructed(machine, clip);
-        return Value::Obj(clip);
-    });
-    clipMethod("createTextField", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
-        const std::string name = machine.ToText(Arg(args, 0));
-        const int depth = ClampToInt(machine.ToNumber(Arg(args, 1)));
-        auto twips = [&](std::size_t i) {
-            const double v = machine.ToNumber(Arg(args, i));
-            return static_cast<std::int32_t>(std::isnan(v) ? 0 : std::clamp(v * 20, -1e8, 1e8));
-        };
-        const std::int32_t x = twips(2), y = twips(3), w = twips(4), h = twips(5);
-        TextField* field = machine.CreateTextField(c, name, depth, {x, x + w, y, y + h});
-        if (!field) return Value::Undefined();
-        return machine.Version() >= 8 ? Value::Obj(field) : Value::Undefined();
-    });
+    clipMethod(
+        "createEmptyMovieClip",
+        [](Vm& machine, MovieClip* c, std::span<const Value> args) {
+            const std::string name = machine.ToText(Arg(args, 0));
+            const int depth = ClampToInt(machine.ToNumber(Arg(args, 1)));
+            MovieClip* clip = machine.CreateClip(c, name, depth, 0, nullptr);
+            if (!clip) return Value::Undefined();
+            Constructed(machine, clip);
+            return Value::Obj(clip);
+        },
+        6);
+    clipMethod(
+        "createTextField",
+        [](Vm& machine, MovieClip* c, std::span<const Value> args) {
+            const std::string name = machine.ToText(Arg(args, 0));
+            const int depth = ClampToInt(machine.ToNumber(Arg(args, 1)));
+            auto twips = [&](std::size_t i) {
+                const double v = machine.ToNumber(Arg(args, i));
+                return static_cast<std::int32_t>(std::isnan(v) ? 0 : std::clamp(v * 20, -1e8, 1e8));
+            };
+            const std::int32_t x = twips(2), y = twips(3), w = twips(4), h = twips(5);
+            TextField* field = machine.CreateTextField(c, name, depth, {x, x + w, y, y + h});
+            if (!field) return Value::Undefined();
+            return machine.Version() >= 8 ? Value::Obj(field) : Value::Undefined();
+        },
+        6);
     auto bounds = [](Vm& machine, MovieClip* c, std::span<const Value> args) {
         DisplayObject* space = c;
         const Value target = Arg(args, 0);
@@ -297,17 +312,20 @@ void InstallMovieClipClass(Vm& vm) {
     clipMethod("getBytesTotal", [](Vm& machine, MovieClip*, std::span<const Value>) {
         return Value::Number(static_cast<double>(machine.GetMovie().data->size() + 8));
     });
-    clipMethod("getSWFVersion", [](Vm& machine, MovieClip*, std::span<const Value>) {
-        return Value::Number(machine.Version());
-    });
-    clipMethod("setMask", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
-        const Value m = Arg(args, 0);
-        if (c->maskedBy) c->maskedBy->usedAsMask = false;
-        c->maskedBy = ThisDisplay(m);
-        if (c->maskedBy) c->maskedBy->usedAsMask = true;
-        machine.Changed();
-        return Value::Bool(true);
-    });
+    clipMethod(
+        "getSWFVersion",
+        [](Vm& machine, MovieClip*, std::span<const Value>) { return Value::Number(machine.Version()); }, 7);
+    clipMethod(
+        "setMask",
+        [](Vm& machine, MovieClip* c, std::span<const Value> args) {
+            const Value m = Arg(args, 0);
+            if (c->maskedBy) c->maskedBy->usedAsMask = false;
+            c->maskedBy = ThisDisplay(m);
+            if (c->maskedBy) c->maskedBy->usedAsMask = true;
+            machine.Changed();
+            return Value::Bool(true);
+        },
+        6);
     for (const char* name : {"loadMovie", "unloadMovie", "loadVariables", "startDrag", "stopDrag", "getURL",
                              "attachAudio", "nextScene", "prevScene"}) {
         const std::string n = name;

@@ -107,7 +107,14 @@ void DisplayObject::ApplyScaleRotation() {
 
 bool DisplayObject::GetSpecial(Vm& vm, std::string_view property, Value& out) {
     const Prop p = PropertyOf(property);
-    if (p == Prop::None) return false;
+    if (p == Prop::None) {
+        // Every clip sees the first level as _level0.
+        if (EqualsNoCase(property, "_level0") && vm.Root()) {
+            out = Value::Obj(vm.Root());
+            return true;
+        }
+        return false;
+    }
     switch (p) {
     case Prop::X:
         out = Value::Number(matrix.tx / 20);
@@ -294,7 +301,7 @@ bool MovieClip::GetSpecial(Vm& vm, std::string_view property, Value& out) {
             out = Value::Obj(child);
             return true;
         }
-        return false;
+        return DisplayObject::GetSpecial(vm, property, out);
     default:
         return DisplayObject::GetSpecial(vm, property, out);
     }

@@ -1025,6 +1025,15 @@ private:
         const Value fn = vm_.GetVariable(act_, name);
         if (!fn.IsObject()) return Value::Undefined();
         Value self = act_.target ? Value::Obj(act_.target) : Value::Undefined();
+        // A function found on an object of a `with` is called on that object.
+        if (name.find_first_of("./:") == std::string::npos)
+            for (auto it = act_.scope.rbegin(); it != act_.scope.rend(); ++it) {
+                Object* o = *it;
+                if (!vm_.HasProperty(o, name)) continue;
+                if (o != vm_.global && !o->activation && o->kind != ObjectKind::MovieClip)
+                    self = Value::Obj(o);
+                break;
+            }
         return vm_.Call(fn, self, args);
     }
 

@@ -139,6 +139,7 @@ public:
     Object* constructor = nullptr;   // set by NewObject; Object.prototype.constructor stays a property
     std::vector<Object*> interfaces; // implementsOp on a constructor
     bool marked = false;
+    bool activation = false; // a function call's own variables
 };
 
 using NativeFunction = std::function<Value(Vm&, const Value& self, std::span<const Value> args)>;

@@ -69,6 +69,7 @@ Value Vm::CallScript(FunctionObject& f, const Value& self, std::span<const Value
     act.base = base;
     act.target = base;
     Object* locals = heap_.Make<Object>(nullptr, CaseInsensitive());
+    locals->activation = true;
     Spend(1);
     act.locals = locals;
     act.scope.push_back(locals);
@@ -135,6 +136,16 @@ Value Vm::CallScript(FunctionObject& f, const Value& self, std::span<const Value
 
 DisplayObject* Vm::ResolveTarget(const Activation& act, std::string_view path) {
     if (path.empty()) return act.target;
+    Object* current = ResolvePath(act, path);
+    if (!current) return nullptr;
+    if (current->kind != ObjectKind::MovieClip && current->kind != ObjectKind::Button &&
+        current->kind != ObjectKind::TextField)
+        return nullptr;
+    return static_cast<DisplayObject*>(current);
+}
+
+Object* Vm::ResolvePath(const Activation& act, std::string_view path) {
+    if (path.empty()) return act.target;
     Object* current = nullptr;
     std::size_t i = 0;
     if (path[0] == '/') {
@@ -146,9 +157,12 @@ DisplayObject* Vm::ResolveTarget(const Activation& act, std::string_view path) {
     bool first = current == nullptr;
     int guard = 0;
     while (i < path.size() && guard++ < 1000) {
-        std::size_t j = path.find_first_of("/.", i);
+        std::size_t j = path.find_first_of("/.:", i);
         if (j == std::string_view::npos) j = path.size();
         std::string_view segment = path.substr(i, j - i);
+        // A colon inside a path parts names like a slash; two together after a name name nothing.
+        if (segment.empty() && !first && j < path.size() && path[j] == ':' && i > 0 && path[i - 1] == ':')
+            return nullptr;
         // ".." is the parent; a lone "." in slash paths stays where it is.
         if (j < path.size() && path[j] == '.' && j + 1 < path.size() && path[j + 1] == '.' &&
             segment.empty()) {
@@ -184,11 +198,7 @@ DisplayObject* Vm::ResolveTarget(const Activation& act, std::string_view path) {
         first = false;
         if (!current) return nullptr;
     }
-    if (!current) return nullptr;
-    if (current->kind != ObjectKind::MovieClip && current->kind != ObjectKind::Button &&
-        current->kind != ObjectKind::TextField)
-        return nullptr;
-    return static_cast<DisplayObject*>(current);
+    return current;
 }
 
 namespace {
@@ -196,7 +206,10 @@ namespace {
 // Splits "path:name", "path.name" and "/path:name" into the path and the variable.
 bool SplitPath(const std::string& name, std::string& path, std::string& variable) {
     const auto colon = name.rfind(':');
-    if (colon != std::string::npos) {
+    const auto lastDot = name.rfind('.');
+    // The variable is what follows the last colon, or the last dot when that comes later.
+    if (colon != std::string::npos && (lastDot == std::string::npos || lastDot < colon ||
+                                       lastDot + 1 >= name.size() || name[lastDot - 1] == '.')) {
         path = name.substr(0, colon);
         variable = name.substr(colon + 1);
         return true;
@@ -224,14 +237,13 @@ Value Vm::GetVariable(Activation& act, const std::string& name) {
                 if (base.IsObject()) return Get(base, variable);
                 return Value::Undefined();
             }
-            DisplayObject* target = ResolveTarget(act, path.empty() ? std::string("/") : path);
+            Object* target = ResolvePath(act, path.empty() ? std::string("/") : path);
             if (!target) return Value::Undefined();
             return Get(Value::Obj(target), variable);
         }
-        if (name.find('/') != std::string::npos) {
-            DisplayObject* target = ResolveTarget(act, name);
-            return target ? Value::Obj(target) : Value::Undefined();
-        }
+        // A slash path names a clip; one that names none is a variable's name like any other.
+        if (name.find('/') != std::string::npos)
+            if (DisplayObject* target = ResolveTarget(act, name)) return Value::Obj(target);
     }
     if (name == "this" || (CaseInsensitive() && EqualsNoCase(name, "this"))) {
         // A parameter named `this` hides the object the function was called on.
@@ -260,7 +272,7 @@ void Vm::SetVariable(Activation& act, const std::string& name, const Value& valu
                 if (base.IsObject()) SetOn(base.object, variable, value);
                 return;
             }
-            DisplayObject* target = ResolveTarget(act, path.empty() ? std::string("/") : path);
+            Object* target = ResolvePath(act, path.empty() ? std::string("/") : path);
             if (target) SetOn(target, variable, value);
             return;
         }

@@ -92,6 +92,8 @@ public:
     void SwapDepths(DisplayObject* object, int depth);
     std::string TargetPath(const DisplayObject* object) const; // "_level0.a.b"
     std::string SlashPath(const DisplayObject* object) const;  // "/a/b"
+    // The object a path names ("/a/b", "a.b", "_root.c", ".."), any kind.
+    Object* ResolvePath(const Activation& act, std::string_view path);
     DisplayObject* ResolveTarget(const Activation& act, std::string_view path);
     int NextHighestDepth(const MovieClip* clip) const;
     void DispatchClipEvent(DisplayObject* clip, std::uint32_t event, const char* method, int key = 0);

@@ -217,6 +217,49 @@ const ScriptCase kScripts[] = {
         Get(a, "o").With(body);
         Get(a, "inside").Trace();
      }, {"yes", "undefined"}},
+    {"functions_found_on_a_with_object_are_called_on_it", 6, [](ActionWriter& a) {
+        // num = 7; f = function () { return this.num; }; o = {num: 4, f: f};
+        // with (o) { trace(f()); } trace(f());
+        ActionWriter method;
+        Get(method, "this").PushString("num").Op(ActionCode::GetMember).Op(ActionCode::Return);
+        a.PushString("num").PushNumber(7).SetVariable();
+        a.DefineFunction("f", {}, method);
+        a.PushString("o").PushString("num").PushNumber(4).PushString("f");
+        Get(a, "f").PushNumber(2).Op(ActionCode::InitObject).SetVariable();
+        ActionWriter body;
+        Call(body, "f", 0).Trace();
+        Get(a, "o").With(body);
+        Call(a, "f", 0).Trace();
+     }, {"4", "7"}},
+
+    // --- paths -----------------------------------------------------------------------------------
+    {"a_colon_in_a_path_parts_names_and_two_name_nothing", 6, [](ActionWriter& a) {
+        a.PushString("obj").PushNumber(0).Op(ActionCode::InitObject).SetVariable();
+        a.SetVariable("obj::v", "one");
+        Member(a, "obj", "v").Trace();
+        a.SetVariable("obj:::v", "two");
+        Member(a, "obj", "v").Trace();
+        Get(a, "::obj:v").Trace();
+        Get(a, "::obj.v").Trace();
+     }, {"one", "one", "one", "one"}},
+    {"slash_names_that_name_no_clip_are_variables", 6, [](ActionWriter& a) {
+        a.SetVariable("no/clip", "seven");
+        Get(a, "no/clip").Trace();
+        a.SetVariable("no:clip", "eight");
+        Get(a, "no:clip").Trace();
+     }, {"seven", "undefined"}},
+    {"every_clip_sees_level0", 6, [](ActionWriter& a) {
+        a.SetVariable("v", "root's");
+        Get(a, "this._root._level0.v").Trace();
+     }, {"root's"}},
+    {"methods_newer_than_the_movie_are_not_there", 5, [](ActionWriter& a) {
+        Member(a, "_root", "createEmptyMovieClip").Op(ActionCode::TypeOf).Trace();
+        Member(a, "_root", "attachMovie").Op(ActionCode::TypeOf).Trace();
+     }, {"undefined", "function"}},
+    {"methods_of_the_movie_s_version_are", 6, [](ActionWriter& a) {
+        Member(a, "_root", "createEmptyMovieClip").Op(ActionCode::TypeOf).Trace();
+        Member(a, "_root", "getNextHighestDepth").Op(ActionCode::TypeOf).Trace();
+     }, {"function", "undefined"}},
 
     // --- exceptions ------------------------------------------------------------------------------
     {"try_catch_finally", 7, [](ActionWriter& a) {
