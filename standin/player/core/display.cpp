@@ -99,10 +99,12 @@ void DisplayObject::SetMatrix(const Matrix& m) {
 void DisplayObject::ApplyScaleRotation() {
     const double r = rotation * kPi / 180;
     const double sx = xscale / 100, sy = yscale / 100;
-    matrix.a = sx * std::cos(r);
-    matrix.b = sx * std::sin(r);
-    matrix.c = -sy * std::sin(r);
-    matrix.d = sy * std::cos(r);
+    // The player keeps the factors as 32-bit 16.16 fixed-point numbers, which wrap.
+    auto fixed = [](double v) { return ToInt32(std::round(v * 65536)) / 65536.0; };
+    matrix.a = fixed(sx * std::cos(r));
+    matrix.b = fixed(sx * std::sin(r));
+    matrix.c = fixed(-sy * std::sin(r));
+    matrix.d = fixed(sy * std::cos(r));
 }
 
 bool DisplayObject::GetSpecial(Vm& vm, std::string_view property, Value& out) {
@@ -200,10 +202,10 @@ bool DisplayObject::SetSpecial(Vm& vm, std::string_view property, const Value& v
     const bool ok = !std::isnan(n);
     switch (p) {
     case Prop::X:
-        if (ok) matrix.tx = std::round(n * 20);
+        if (ok) matrix.tx = ToInt32(std::round(n * 20)); // whole twips, as a 32-bit number
         break;
     case Prop::Y:
-        if (ok) matrix.ty = std::round(n * 20);
+        if (ok) matrix.ty = ToInt32(std::round(n * 20));
         break;
     case Prop::XScale:
         if (ok) {

@@ -217,6 +217,30 @@ TEST(Clips, PropertiesReadBackAsTheyAreStored) {
                                         "_level0.s", "_level0"}));
 }
 
+// Positions are 32-bit numbers of twips and scale factors 32-bit 16.16 fixed-point numbers: both
+// wrap. A 100 x 30 px box shows it in its size.
+TEST(Clips, PositionsAndScalesWrapAsTheyAreStored) {
+    MovieWriter w(8, 2000, 2000, 12);
+    ShapeWriter box;
+    box.Rectangle(0, 0, 2000, 600, box.AddSolidFill({255, 0, 0}));
+    MovieWriter symbol(8, 0, 0, 12);
+    symbol.Place(1, 1).ShowFrame();
+    w.DefineShape(1, box).DefineSprite(2, symbol).PlaceObject2(Named(1, 2, "s"));
+    ActionWriter a;
+    for (const auto& [name, value, read] : {std::tuple{"_x", 1073741823.0, "_x"},
+                                            {"_y", 1073741568.0, "_y"},
+                                            {"_yscale", 6553600.0, "_height"},
+                                            {"_yscale", 6554200.0, "_height"},
+                                            {"_xscale", 4294967295.0, "_xscale"}}) {
+        a.PushString(std::string("s.") + name).PushNumber(value).SetVariable();
+        a.PushString(std::string("s.") + read).GetVariable().Trace();
+    }
+    w.DoAction(a).ShowFrame();
+    RecordingHost host;
+    // 1073741823 px is 2^32 - 20 twips: -1 px. A factor of 65536 wraps to 0; 65542 to 6.
+    EXPECT_EQ(Play(w.Finish(), 1, host), (std::vector<std::string>{"-1", "-256", "0", "180", "4294967295"}));
+}
+
 TEST(Clips, TellTargetAndGotoDriveAnotherTimeline) {
     MovieWriter w(8, 2000, 2000, 12);
     w.DefineSprite(1, CountingSprite("s", 4)).PlaceObject2(Named(1, 1, "s"));
