@@ -446,6 +446,7 @@ bool TextField::SetSpecial(Vm& vm, std::string_view property, const Value& value
         else
             autoSizeMode = vm.ToText(value);
         autoSize = autoSizeMode != "none";
+        vm.FitText(this);
         return true;
     }
     if (EqualsNoCase(property, "textColor")) {

@@ -92,10 +92,37 @@ void Vm::SetTextFieldVariable(TextField* field) {
     }
     // Binding it again later always gives the variable the field's first text.
     field->startsVariable = true;
+    FitText(field);
+    Changed();
+}
+
+void Vm::FitText(TextField* field) {
+    if (!field->autoSize) return;
+    const FieldLines laid = LayOutField(*this, field, 1.0 / 20, kMaxFieldLines);
+    double width = 0;
+    for (const auto& line : laid.lines) width = std::max(width, line.width);
+    const auto lines = static_cast<double>(laid.lines.size());
+    const double height = lines * (laid.ascent + laid.descent) + std::max(0.0, lines - 1) * laid.leading;
+    // Two pixels of gutter on each side.
+    auto twips = [](double v) { return static_cast<std::int32_t>(std::clamp(std::round(v + 80), 0.0, 1e8)); };
+    auto& b = field->bounds;
+    b.ymax = b.ymin + twips(height);
+    if (!field->wordWrap) {
+        const std::int32_t w = twips(width);
+        if (field->autoSizeMode == "right") {
+            b.xmin = b.xmax - w;
+        } else if (field->autoSizeMode == "center") {
+            b.xmin = b.xmin + (b.xmax - b.xmin - w) / 2;
+            b.xmax = b.xmin + w;
+        } else {
+            b.xmax = b.xmin + w;
+        }
+    }
     Changed();
 }
 
 void Vm::TextChanged(TextField* field) {
+    FitText(field);
     if (!field->variable.empty() && OwnerOf(field)) {
         Activation act = TimelineActivation(OwnerOf(field));
         SetVariable(act, field->variable, Value::String(field->text));

@@ -102,6 +102,8 @@ public:
     vt::swf::TwipsRect Bounds(DisplayObject* object, DisplayObject* space);
     bool HitTestPoint(DisplayObject* object, double x, double y, bool shape); // stage twips
     Matrix WorldMatrix(const DisplayObject* object) const;
+    // A field that sizes itself to its text takes the size of what it shows now.
+    void FitText(TextField* field);
     void TextChanged(TextField* field);
     void LoadVariablesInto(Object* target, const std::string& text); // "a=1&b=2"
     void SetTextFieldVariable(TextField* field);

@@ -322,6 +322,41 @@ TEST(DeviceText, MeasuredByTheHostOrByAnEstimateWithoutFonts) {
     EXPECT_EQ(without.canvas.BoxOf(0xFF000000), (PixelRect{100, 100, 0, 0})); // nothing in black
 }
 
+// Fields that size themselves to their text: 2 px of gutter around the 27 x 12 px of "abc"; the
+// side the mode names stays where it was. The field is 100 x 100 px at (0, 10).
+TEST(DeviceText, AutoSizedFieldsFitTheirText) {
+    const struct {
+        const char* name;
+        std::function<void(ActionWriter&)> mode;
+        std::vector<std::string> size;
+        PixelRect ink;
+    } cases[] = {
+        {"true", [](ActionWriter& b) { b.PushBool(true); }, {"31", "16"}, {2, 12, 28, 21}},
+        {"left", [](ActionWriter& b) { b.PushString("left"); }, {"31", "16"}, {2, 12, 28, 21}},
+        {"right", [](ActionWriter& b) { b.PushString("right"); }, {"31", "16"}, {71, 12, 97, 21}},
+        {"center", [](ActionWriter& b) { b.PushString("center"); }, {"31", "16"}, {37, 12, 63, 21}},
+        {"none", [](ActionWriter& b) { b.PushString("none"); }, {"100", "100"}, {2, 12, 28, 21}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionWriter a;
+        Method(a, "_root", "createTextField", 6, [](ActionWriter& b) {
+            b.PushNumber(100).PushNumber(100).PushNumber(10).PushNumber(0).PushNumber(5).PushString("t");
+        }).Pop();
+        Get(a, "t").PushString("textColor").PushNumber(0xFF0000).Op(ActionCode::SetMember);
+        Get(a, "t").PushString("autoSize");
+        c.mode(a);
+        a.Op(ActionCode::SetMember);
+        Get(a, "t").PushString("text").PushString("abc").Op(ActionCode::SetMember);
+        Member(a, "t", "_width").Trace();
+        Member(a, "t", "_height").Trace();
+        Played p(ScriptMovie(a));
+        EXPECT_EQ(p.host.traces, c.size);
+        p.Render();
+        EXPECT_EQ(p.canvas.BoxOf(kRed), c.ink);
+    }
+}
+
 TEST(DeviceText, ShowsWhatHtmlAndPasswordFieldsShow) {
     MovieWriter::EditText html = RedField();
     html.html = true;
