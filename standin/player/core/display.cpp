@@ -290,13 +290,17 @@ void MovieClip::Trace(std::vector<Object*>& out) {
 bool MovieClip::GetSpecial(Vm& vm, std::string_view property, Value& out) {
     switch (PropertyOf(property)) {
     case Prop::CurrentFrame:
-        out = Value::Number(std::max(current, 1));
+        // A sprite that declares no frames stays at frame 0.
+        out = Value::Number(timeline && parent && timeline->declaredFrames == 0 ? 0 : std::max(current, 1));
         return true;
     case Prop::TotalFrames:
         out = Value::Number(timeline ? timeline->declaredFrames : 1);
         return true;
     case Prop::FramesLoaded:
-        out = Value::Number(timeline ? std::min(timeline->declaredFrames, timeline->shownFrames) : 1);
+        // A sprite is all there once defined; the movie's own frames count as they arrive.
+        out = Value::Number(!timeline ? 1
+                            : parent  ? timeline->declaredFrames
+                                      : std::min(timeline->declaredFrames, timeline->shownFrames));
         return true;
     case Prop::None:
         if (DisplayObject* child = ChildNamed(vm, property)) {

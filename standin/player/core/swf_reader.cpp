@@ -35,7 +35,8 @@ std::shared_ptr<const std::vector<ClipAction>> ReadClipActions(BitReader& in, st
     auto actions = std::make_shared<std::vector<ClipAction>>();
     in.U16(); // reserved
     auto flags = [&] { return version >= 6 ? in.U32() : static_cast<std::uint32_t>(in.U16()); };
-    flags(); // all events
+    // No events at all: the list ends there, with no end record.
+    if (flags() == 0) return actions;
     for (;;) {
         const std::uint32_t events = flags();
         if (events == 0 || in.overrun()) break;
@@ -176,8 +177,12 @@ private:
                 op.visible = in.U8() != 0;
                 in.U32(); // background colour
             }
-            if (flags & 0x80) op.actions = ReadClipActions(in, tag.offset, movie_.version);
             if (in.overrun()) return cut();
+            if (flags & 0x80) {
+                op.actions = ReadClipActions(in, tag.offset, movie_.version);
+                // Clip actions cut short keep what came before them, and the placement.
+                if (in.overrun()) report_("clip actions cut short");
+            }
             frame.tags.push_back(std::move(t));
             break;
         }

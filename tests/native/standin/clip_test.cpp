@@ -241,6 +241,28 @@ TEST(Clips, PositionsAndScalesWrapAsTheyAreStored) {
     EXPECT_EQ(Play(w.Finish(), 1, host), (std::vector<std::string>{"-1", "-256", "0", "180", "4294967295"}));
 }
 
+// Sprites are all there once defined: their declared frames count as loaded even without a
+// ShowFrame, and one that declares none stays at frame 0. A placement whose clip actions list no
+// events at all, and so has no end record, still places.
+TEST(Clips, SpritesCountTheFramesTheyDeclare) {
+    MovieWriter w(6, 2000, 2000, 12);
+    for (std::uint8_t id : {1, 2}) w.RawTag(39, {id, 0, static_cast<std::uint8_t>(id == 1 ? 0 : 3), 0, 0, 0});
+    w.PlaceObject2(Named(1, 1, "none")).PlaceObject2(Named(2, 2, "three"));
+    // PlaceObject2 of sprite 2 as "bare" at depth 3 with clip actions that list no events.
+    std::vector<std::uint8_t> place{0xA2, 3, 0, 2, 0, 'b', 'a', 'r', 'e', 0, 0, 0, 0, 0, 0, 0};
+    w.RawTag(26, place);
+    ActionWriter a;
+    for (const char* clip : {"none", "three"})
+        for (const char* property : {"_framesloaded", "_totalframes", "_currentframe"})
+            a.PushString(std::string(clip) + "." + property).GetVariable().Trace();
+    a.PushString("bare").GetVariable().Op(ActionCode::TypeOf).Trace();
+    w.DoAction(a).ShowFrame();
+    RecordingHost host;
+    EXPECT_EQ(Play(w.Finish(), 1, host),
+              (std::vector<std::string>{"0", "0", "0", "3", "3", "1", "movieclip"}));
+    for (const auto& s : host.skipped) ADD_FAILURE() << "skipped: " << s;
+}
+
 TEST(Clips, TellTargetAndGotoDriveAnotherTimeline) {
     MovieWriter w(8, 2000, 2000, 12);
     w.DefineSprite(1, CountingSprite("s", 4)).PlaceObject2(Named(1, 1, "s"));
