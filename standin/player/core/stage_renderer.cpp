@@ -20,6 +20,17 @@ constexpr int kMaxDrawDepth = 64;
 struct Mask {
     int top = 0, width = 0;
     std::vector<float> values;
+    PixelRect covered{0, 0, 0, 0}; // the pixels given any coverage (empty: none)
+    void Cover(int y, int x0, int x1) {
+        if (covered.left >= covered.right) {
+            covered = {x0, y, x1, y + 1};
+            return;
+        }
+        covered.left = std::min(covered.left, x0);
+        covered.right = std::max(covered.right, x1);
+        covered.top = std::min(covered.top, y);
+        covered.bottom = std::max(covered.bottom, y + 1);
+    }
     float* Row(int y) { return values.data() + static_cast<std::ptrdiff_t>(y - top) * width; }
     const float* Row(int y) const { return values.data() + static_cast<std::ptrdiff_t>(y - top) * width; }
 };
@@ -95,12 +106,10 @@ private:
 
     void DrawMasked(DisplayObject* o, const Matrix& m, const ColourTransform& c, int depth) {
         if (o->maskedBy && !o->maskedBy->removed) {
-            Mask mask = NewMask();
-            Coverage(o->maskedBy,
-                     vm_.WorldMatrix(o->maskedBy->parent ? o->maskedBy->parent : nullptr).Then(stage_), mask,
-                     depth + 1);
-            Push(std::move(mask));
-            DrawContent(o, m, c, depth);
+            Mask mask = MaskOf(
+                o->maskedBy,
+                vm_.WorldMatrix(o->maskedBy->parent ? o->maskedBy->parent : nullptr).Then(stage_), depth + 1);
+            if (Push(std::move(mask))) DrawContent(o, m, c, depth);
             Pop();
             return;
         }
@@ -137,12 +146,10 @@ private:
             }
             // A clipping layer: what lies above it up to its clip depth shows only where it covers.
             const int until = child->clipDepth;
-            Mask mask = NewMask();
-            Coverage(child, m, mask, depth + 1);
-            Push(std::move(mask));
+            const bool shows = Push(MaskOf(child, m, depth + 1));
             auto next = std::next(it);
             while (next != children.end() && next->first <= until) {
-                if (next->second->clipDepth == 0) Draw(next->second, m, c, depth + 1);
+                if (shows && next->second->clipDepth == 0) Draw(next->second, m, c, depth + 1);
                 ++next;
             }
             Pop();
@@ -213,6 +220,7 @@ private:
         }
         raster_.Fill(rule, [&](int y, int x0, int x1, const float* cover) {
             if (coverage) {
+                coverage->Cover(y, x0, x1);
                 float* row = coverage->Row(y);
                 const float* m = mask ? mask->Row(y) : nullptr;
                 for (int x = x0; x < x1; ++x) {
@@ -529,17 +537,48 @@ private:
         DrawDefinition(o, m, {}, &mask);
     }
 
-    Mask NewMask() const {
+    // The coverage of an object used as a mask, over the rows its bounds reach.
+    Mask MaskOf(DisplayObject* o, const Matrix& parent, int depth) {
+        const auto local = vm_.Bounds(o, o);
+        if (local.xmin > local.xmax || local.ymin > local.ymax) return NewMask(0);
+        constexpr int kPad = 2;
+        const PixelRect box = PixelBox(local, o->matrix.Then(parent));
+        const PixelRect outer = clip_;
+        clip_ = {std::max(clip_.left, box.left - kPad), std::max(clip_.top, box.top - kPad),
+                 std::min(clip_.right, box.right + kPad), std::min(clip_.bottom, box.bottom + kPad)};
+        if (clip_.left >= clip_.right || clip_.top >= clip_.bottom) {
+            clip_ = outer;
+            return NewMask(0);
+        }
+        Mask mask = NewMask();
+        Coverage(o, parent, mask, depth);
+        clip_ = outer;
+        return mask;
+    }
+
+    Mask NewMask() const { return NewMask(clip_.bottom - clip_.top); }
+    Mask NewMask(int rows) const {
         Mask mask;
         mask.top = clip_.top;
         mask.width = surface_.width;
-        mask.values.assign(static_cast<std::size_t>(surface_.width) *
-                               static_cast<std::size_t>(clip_.bottom - clip_.top),
-                           0.0f);
+        mask.values.assign(static_cast<std::size_t>(surface_.width) * static_cast<std::size_t>(rows), 0.0f);
         return mask;
     }
-    void Push(Mask mask) { masks_.push_back(std::move(mask)); }
-    void Pop() { masks_.pop_back(); }
+    // While a mask is in force nothing outside what it covers is drawn at all. False when it
+    // covers nothing.
+    bool Push(Mask mask) {
+        const PixelRect& c = mask.covered;
+        clips_.push_back(clip_);
+        clip_ = {std::max(clip_.left, c.left), std::max(clip_.top, c.top), std::min(clip_.right, c.right),
+                 std::min(clip_.bottom, c.bottom)};
+        masks_.push_back(std::move(mask));
+        return clip_.left < clip_.right && clip_.top < clip_.bottom;
+    }
+    void Pop() {
+        masks_.pop_back();
+        clip_ = clips_.back();
+        clips_.pop_back();
+    }
 
     Vm& vm_;
     Surface& surface_;
@@ -548,6 +587,7 @@ private:
     PixelRect clip_;
     Rasterizer raster_;
     std::vector<Mask> masks_;
+    std::vector<PixelRect> clips_; // the clip before each mask
     Matrix stage_;
     std::size_t edgeBudget_ = 0;
     bool outOfEdges_ = false;
