@@ -112,8 +112,7 @@ void TfrmMain::CreateParts() {
                                           PlayerControl_);
     tray_ = std::make_unique<TrayAndSound>(window, settings_, *preferences_, items_,
                                            [this] { UpdateSoundMute(); });
-    setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_,
-                                           [this](bool changesKept) { SetupDialogClosed(changesKept); });
+    setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_);
     programs_ = std::make_unique<ExternalPrograms>(items_, RuntimeDir, RuntimeMarkerName);
     plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir, PlayerControl_, memoryFiles_,
                                             CommandState_, [this] { return states_->IsFullScreen(); });
@@ -137,6 +136,35 @@ void TfrmMain::CreateParts() {
     notifications_->SetHooks(std::move(notices));
     hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName, *preferences_,
                                                NtFamily(Globals().Os));
+
+    menu_->SetHooks({.setupVisible = [this] { return setup_->Visible(); },
+                     .iconClicked =
+                         [this](POINT screen) {
+                             POINT client = screen;
+                             ::ScreenToClient(Handle(), &client);
+                             const ui::GraphicImage& icon = caption_->Controls().imgIcon;
+                             if (!icon.Visible() || !icon.Bounds().Contains({client.x, client.y}))
+                                 return false;
+                             caption_->IconClick();
+                             return true;
+                         },
+                     .sendKey =
+                         [this](std::int32_t key) {
+                             notifications_->SendEngineKey(KeyMessage::Down, key);
+                             notifications_->SendEngineKey(KeyMessage::Up, key);
+                         }});
+    tray_->SetHooks({.releaseSetupDialog = [this] { setup_->Release(); },
+                     .restored =
+                         [this] {
+                             caption_->ShowMaximizeButtonUp();
+                             EnterPendingFullScreen();
+                         }});
+    setup_->SetEffects({.setRunAtStartup = [this](bool on) { tray_->SetRunAtStartup(on); },
+                        .soundChanged = [this] { UpdateSoundMute(); },
+                        .startAudio = [this] { tray_->StartAudio(); },
+                        .stopAudio = [this] { tray_->StopMedia(); },
+                        .showTrayIcon = [this] { tray_->MoveToTray(); },
+                        .leaveTray = [this] { tray_->LeaveTray(); }});
 
     const MessageChannel::Options channelOptions{settings_.MessageOption() != 0,
                                                  !Globals().Os.Windows95 && !Globals().Os.Windows98 &&
@@ -525,14 +553,17 @@ void TfrmMain::FormShow() {
     SizePlayerToWindow();
     states_->SetUpDocking();
     notifications_->MapJoystick();
-    Show(SW_SHOW);
-    ::SetForegroundWindow(Handle());
+    // A start in the tray keeps the window hidden, reachable through the icon; without the icon it
+    // shows as usual, since a hidden window could not be reached at all.
+    const bool startInTray =
+        settings_.StartInTray() == 1 && preferences_->Values().SystemTray_Icon == 1 && tray_->TrayIconAdded();
+    if (!startInTray) {
+        Show(SW_SHOW);
+        ::SetForegroundWindow(Handle());
+    }
     windowTimer_->Start(kWindowTimerPeriod);
     if (CommandState_.AlwaysFullScreen) settings_.SetFullScreenPending(1);
-    if (settings_.FullScreenPending() == 1 && !::IsIconic(Handle())) {
-        settings_.SetFullScreenPending(0);
-        ::PostMessageW(Handle(), private_message::kFullScreen, 1, 0);
-    }
+    if (!startInTray && !::IsIconic(Handle())) EnterPendingFullScreen();
     notifications_->SendStartNotifications();
 }
 
@@ -609,7 +640,7 @@ void TfrmMain::FormDestroy() {
 
     states_->WindowGoing();
     if (settings_.BlockTaskSwitch() == 1) hookBridge_->RemoveTaskSwitchHook();
-    tray_->StopMedia();
+    tray_->ReleaseMedia();
     ClearMutedMark();
     FreePlayerBuffers();
     tray_->RemoveTrayIcon();
@@ -653,6 +684,7 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
     if (states_ && states_->HandleMessage(message, wParam, lParam, result)) return true;
     if (hookBridge_ && hookBridge_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (tray_ && tray_->HandleMessage(message, wParam, lParam, result)) return true;
     if (caption_ && caption_->HandleMessage(message, wParam, lParam, result)) return true;
     if (message == MovieNotifications::kRepeatKeyMessage && notifications_) {
         notifications_->RepeatEngineKey(wParam);
@@ -718,11 +750,13 @@ void TfrmMain::WindowTimerTimer() {
 // Configuration start: the setup dialog opens in place of the window, and closing it ends the engine.
 void TfrmMain::Timer1Timer() {
     Timer1->Stop();
-    setup_->Open();
+    setup_->OpenForConfiguration();
 }
 
-void TfrmMain::SetupDialogClosed(bool) {
-    if (CommandLineC) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+void TfrmMain::EnterPendingFullScreen() {
+    if (settings_.FullScreenPending() != 1) return;
+    settings_.SetFullScreenPending(0);
+    ::PostMessageW(Handle(), private_message::kFullScreen, 1, 0);
 }
 
 } // namespace vt

@@ -92,6 +92,12 @@ MessageChannel::Actions TfrmMain::ChannelActions() {
     actions.toggleAlwaysOnTop = [this] { states_->ToggleAlwaysOnTop(); };
     actions.toggleSound = [this] { tray_->ToggleSound(); };
     actions.toggleAudio = [this] { tray_->ToggleAudio(); };
+    actions.toggleWindowsStartup = [this] { tray_->ToggleRunAtStartup(); };
+    actions.trayNotification = [this](WPARAM wParam, LPARAM lParam) {
+        tray_->TrayNotification(wParam, lParam);
+    };
+    actions.mediaLoopStep = [this] { tray_->AudioLoopStep(); };
+    actions.popupMenu = [this](POINT screen) { menu_->PopupMenu1Popup(screen); };
     actions.restore = [this] { states_->Restore(); };
     actions.minimize = [this] { states_->Minimize(); };
     actions.setup = [this] { setup_->Open(); };

@@ -45,9 +45,17 @@ bool MessageChannel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         return true;
     }
     case WM_CONTEXTMENU: {
-        // The default handling shows the context menu and returns once it has closed.
+        // The context menu shows and returns once it has closed; a key gives no point, the pointer's
+        // place then stands for it.
         const FlagScope open(menuOpen_);
-        result = ::DefWindowProcW(window_, message, wParam, lParam);
+        if (actions_.popupMenu) {
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (lParam == -1) ::GetCursorPos(&point);
+            Run(actions_.popupMenu, point);
+            result = 0;
+        } else {
+            result = ::DefWindowProcW(window_, message, wParam, lParam);
+        }
         return true;
     }
     case WM_EXITMENULOOP:
