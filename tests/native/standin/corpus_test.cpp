@@ -102,6 +102,10 @@ TEST(Corpus, MoviesThatPlayAsTheirAuthorsExpect) {
         "swfdec__gnash__misc-mtasc.all__pending__exception-8.swf", // try, catch and throw
         "swfdec__gnash__misc-swfmill.all__initaction_in_definesprite.swf",
         "swfdec__gnash__misc-swfc.all__gotoFrameFromInterval2.swf", // intervals
+        "swfdec__trace__attachMovie-height-7.swf",                  // attached clips' initial properties
+        "swfdec__gnash__misc-swfc.all__pending__matrix_accuracy_test1.swf", // wrapping positions, scales
+        "swfdec__gnash__misc-swfmill.all__pending__zeroframe_definesprite.swf",
+        "swfdec__gnash__misc-mtasc.all__TextFieldTest-8.swf", // fields that size themselves
     };
     const char* const pictures[] = {
         "swfdec__image__fillstyle-order.swf",        // the fill rule
@@ -111,6 +115,8 @@ TEST(Corpus, MoviesThatPlayAsTheirAuthorsExpect) {
         "swfdec__image__image-lossless-alpha.swf",   // lossless bitmaps with alpha
         "swfdec__image__crash-0.6.6-1x1-jpeg-6.swf", // JPEG
         "swfdec__image__negative-color-transform.swf",
+        "swfdec__image__blend-mode-difference-8.swf", // blend modes
+        "swfdec__image__blend-mode-erase-8.swf",
     };
     auto run = [](const char* file) {
         vt::corpus::RunOptions options;
