@@ -57,6 +57,15 @@ Drawing& DrawingOf(MovieClip* clip) {
     return *clip->drawing;
 }
 
+// A fill that starts where the pen is.
+void StartFill(Drawing& d, FillStyle fill) {
+    d.shape.fills.push_back(std::move(fill));
+    d.fill = static_cast<int>(d.shape.fills.size()) - 1;
+    d.filling = true;
+    d.startX = d.penX;
+    d.startY = d.penY;
+}
+
 std::uint32_t Colour(Vm& vm, std::span<const Value> args, std::size_t rgb, std::size_t alpha) {
     const std::uint32_t c = ToUint32(vm.ToNumber(Arg(args, rgb))) & 0xFFFFFF;
     double a = Arg(args, alpha).IsUndefined() ? 100 : vm.ToNumber(args[alpha]);
@@ -364,11 +373,7 @@ void InstallMovieClipClass(Vm& vm) {
         }
         FillStyle fill;
         fill.argb = Colour(machine, args, 0, 1);
-        d.shape.fills.push_back(fill);
-        d.fill = static_cast<int>(d.shape.fills.size()) - 1;
-        d.filling = true;
-        d.startX = d.penX;
-        d.startY = d.penY;
+        StartFill(d, std::move(fill));
         return Value::Undefined();
     });
     clipMethod("beginGradientFill", [](Vm& machine, MovieClip* c, std::span<const Value> args) {
@@ -426,11 +431,7 @@ void InstallMovieClipClass(Vm& vm) {
                 fill.matrix.ty = num("h") * 20;
             }
         }
-        d.shape.fills.push_back(fill);
-        d.fill = static_cast<int>(d.shape.fills.size()) - 1;
-        d.filling = true;
-        d.startX = d.penX;
-        d.startY = d.penY;
+        StartFill(d, std::move(fill));
         return Value::Undefined();
     });
     clipMethod("endFill", [](Vm& machine, MovieClip* c, std::span<const Value>) {

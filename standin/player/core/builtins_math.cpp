@@ -62,27 +62,7 @@ Value ParseInt(Vm& vm, std::span<const Value> args) {
 }
 
 Value ParseFloat(Vm& vm, std::span<const Value> args) {
-    const std::string s = vm.ToText(Arg(args, 0));
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    std::size_t j = i;
-    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
-    bool digits = false;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-    if (j < s.size() && s[j] == '.') {
-        ++j;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-    }
-    if (!digits) return Value::Number(std::nan(""));
-    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-        std::size_t k = j + 1;
-        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
-        if (k < s.size() && s[k] >= '0' && s[k] <= '9') {
-            while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
-            j = k;
-        }
-    }
-    return Value::Number(TextToNumber(s.substr(i, j - i), 10));
+    return Value::Number(LeadingNumber(vm.ToText(Arg(args, 0))));
 }
 
 Value Escape(Vm& vm, std::span<const Value> args) {

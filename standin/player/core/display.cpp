@@ -74,6 +74,20 @@ Prop PropertyOf(std::string_view name) {
     return Prop::None;
 }
 
+// The text field properties that are flags.
+struct FieldFlag {
+    const char* name;
+    bool TextField::*member;
+};
+const FieldFlag kFieldFlags[] = {{"html", &TextField::html},
+                                 {"multiline", &TextField::multiline},
+                                 {"wordWrap", &TextField::wordWrap},
+                                 {"password", &TextField::password},
+                                 {"selectable", &TextField::selectable},
+                                 {"border", &TextField::border},
+                                 {"background", &TextField::background},
+                                 {"embedFonts", &TextField::embedFonts}};
+
 double Round(double v) {
     // Properties read back as the player stores them: positions in whole twips.
     return std::round(v * 20) / 20;
@@ -373,19 +387,7 @@ bool TextField::GetSpecial(Vm& vm, std::string_view property, Value& out) {
                                                  20));
         return true;
     }
-    struct Flag {
-        const char* name;
-        bool TextField::*member;
-    };
-    static const Flag flags[] = {{"html", &TextField::html},
-                                 {"multiline", &TextField::multiline},
-                                 {"wordWrap", &TextField::wordWrap},
-                                 {"password", &TextField::password},
-                                 {"selectable", &TextField::selectable},
-                                 {"border", &TextField::border},
-                                 {"background", &TextField::background},
-                                 {"embedFonts", &TextField::embedFonts}};
-    for (const auto& f : flags) {
+    for (const auto& f : kFieldFlags) {
         if (EqualsNoCase(property, f.name)) {
             out = Value::Bool(this->*f.member);
             return true;
@@ -421,19 +423,7 @@ bool TextField::SetSpecial(Vm& vm, std::string_view property, const Value& value
         vm.SetTextFieldVariable(this);
         return true;
     }
-    struct Flag {
-        const char* name;
-        bool TextField::*member;
-    };
-    static const Flag flags[] = {{"html", &TextField::html},
-                                 {"multiline", &TextField::multiline},
-                                 {"wordWrap", &TextField::wordWrap},
-                                 {"password", &TextField::password},
-                                 {"selectable", &TextField::selectable},
-                                 {"border", &TextField::border},
-                                 {"background", &TextField::background},
-                                 {"embedFonts", &TextField::embedFonts}};
-    for (const auto& f : flags) {
+    for (const auto& f : kFieldFlags) {
         if (EqualsNoCase(property, f.name)) {
             this->*f.member = ToBoolean(value, vm.Version());
             vm.Changed();

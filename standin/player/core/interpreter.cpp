@@ -188,31 +188,11 @@ private:
     // 0 when it starts with none.
     double Number4(const Value& v) {
         if (vm_.Version() >= 5) return vm_.ToNumber(v);
-        if (v.IsString()) return LeadingNumber(v.text);
+        if (v.IsString()) {
+            const double n = LeadingNumber(v.text);
+            return std::isnan(n) ? 0 : n;
+        }
         const double n = vm_.ToNumber(v);
-        return std::isnan(n) ? 0 : n;
-    }
-    static double LeadingNumber(const std::string& s) {
-        std::size_t i = 0;
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-        std::size_t j = i;
-        if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
-        bool digits = false;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-        if (j < s.size() && s[j] == '.') {
-            ++j;
-            while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-        }
-        if (!digits) return 0;
-        if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-            std::size_t k = j + 1;
-            if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
-            if (k < s.size() && s[k] >= '0' && s[k] <= '9') {
-                while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
-                j = k;
-            }
-        }
-        const double n = TextToNumber(s.substr(i, j - i), 5);
         return std::isnan(n) ? 0 : n;
     }
     // Truth: version 4 movies test the number a value converts to.

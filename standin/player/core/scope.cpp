@@ -223,6 +223,17 @@ bool SplitPath(const std::string& name, std::string& path, std::string& variable
     return false;
 }
 
+// The object that holds a path's variable: "a.b.c" walks members from the first name in scope;
+// slash and colon paths go through the clips.
+Object* PathHolder(Vm& vm, Activation& act, const std::string& path) {
+    if (path.find('/') == std::string::npos && path.find(':') == std::string::npos && !path.empty() &&
+        path[0] != '.') {
+        const Value base = vm.GetVariable(act, path);
+        return base.IsObject() ? base.object : nullptr;
+    }
+    return vm.ResolvePath(act, path.empty() ? std::string("/") : path);
+}
+
 } // namespace
 
 Value Vm::GetVariable(Activation& act, const std::string& name) {
@@ -230,16 +241,8 @@ Value Vm::GetVariable(Activation& act, const std::string& name) {
     if (name.find_first_of(":./") != std::string::npos) {
         std::string path, variable;
         if (SplitPath(name, path, variable)) {
-            // "a.b.c" walks members from the first name in scope.
-            if (path.find('/') == std::string::npos && path.find(':') == std::string::npos && !path.empty() &&
-                path[0] != '.') {
-                Value base = GetVariable(act, path);
-                if (base.IsObject()) return Get(base, variable);
-                return Value::Undefined();
-            }
-            Object* target = ResolvePath(act, path.empty() ? std::string("/") : path);
-            if (!target) return Value::Undefined();
-            return Get(Value::Obj(target), variable);
+            Object* holder = PathHolder(*this, act, path);
+            return holder ? Get(Value::Obj(holder), variable) : Value::Undefined();
         }
         // A slash path names a clip; one that names none is a variable's name like any other.
         if (name.find('/') != std::string::npos)
@@ -266,14 +269,7 @@ void Vm::SetVariable(Activation& act, const std::string& name, const Value& valu
     if (name.find_first_of(":./") != std::string::npos) {
         std::string path, variable;
         if (SplitPath(name, path, variable)) {
-            if (path.find('/') == std::string::npos && path.find(':') == std::string::npos && !path.empty() &&
-                path[0] != '.') {
-                const Value base = GetVariable(act, path);
-                if (base.IsObject()) SetOn(base.object, variable, value);
-                return;
-            }
-            Object* target = ResolvePath(act, path.empty() ? std::string("/") : path);
-            if (target) SetOn(target, variable, value);
+            if (Object* holder = PathHolder(*this, act, path)) SetOn(holder, variable, value);
             return;
         }
     }

@@ -7,6 +7,7 @@
 #include "standin/player/core/vm.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -325,18 +326,22 @@ private:
         }
     }
 
-    bool Visible(const vt::swf::TwipsRect& b, const Matrix& m) const {
-        if (b.xmin > b.xmax || b.ymin > b.ymax) return true;
-        double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    // The box in pixels that a box in twips covers through m: min x, min y, max x, max y.
+    static std::array<double, 4> Through(const vt::swf::TwipsRect& b, const Matrix& m) {
+        std::array<double, 4> box{1e18, 1e18, -1e18, -1e18};
         for (const double x : {static_cast<double>(b.xmin), static_cast<double>(b.xmax)})
             for (const double y : {static_cast<double>(b.ymin), static_cast<double>(b.ymax)}) {
                 double px, py;
                 m.Apply(x, y, px, py);
-                minX = std::min(minX, px);
-                maxX = std::max(maxX, px);
-                minY = std::min(minY, py);
-                maxY = std::max(maxY, py);
+                box = {std::min(box[0], px), std::min(box[1], py), std::max(box[2], px),
+                       std::max(box[3], py)};
             }
+        return box;
+    }
+
+    bool Visible(const vt::swf::TwipsRect& b, const Matrix& m) const {
+        if (b.xmin > b.xmax || b.ymin > b.ymax) return true;
+        const auto [minX, minY, maxX, maxY] = Through(b, m);
         // Lines stick out of the bounds a little.
         return maxX + 2 >= clip_.left && minX - 2 <= clip_.right && maxY + 2 >= clip_.top &&
                minY - 2 <= clip_.bottom;
@@ -416,16 +421,7 @@ private:
 
     // The pixels a box in twips covers through m, within the clip.
     PixelRect PixelBox(const vt::swf::TwipsRect& b, const Matrix& m) const {
-        double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
-        for (const double x : {static_cast<double>(b.xmin), static_cast<double>(b.xmax)})
-            for (const double y : {static_cast<double>(b.ymin), static_cast<double>(b.ymax)}) {
-                double px, py;
-                m.Apply(x, y, px, py);
-                minX = std::min(minX, px);
-                maxX = std::max(maxX, px);
-                minY = std::min(minY, py);
-                maxY = std::max(maxY, py);
-            }
+        const auto [minX, minY, maxX, maxY] = Through(b, m);
         auto clamp = [](double v, int lo, int hi) {
             return std::isfinite(v) ? static_cast<int>(std::clamp(std::floor(v), static_cast<double>(lo),
                                                                   static_cast<double>(hi)))

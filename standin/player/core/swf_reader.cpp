@@ -522,32 +522,20 @@ private:
                 if (head & 0x01) style.x = in.S16();
                 if (head & 0x02) style.y = in.S16();
                 if (head & 0x08) style.height = in.U16();
-                // Glyph records follow in the same record.
-                const int count = in.U8();
-                TextRun run = style;
-                run.glyphs.clear();
-                for (int i = 0; i < count && !in.overrun(); ++i) {
-                    const std::uint32_t glyph = in.Bits(glyphBits);
-                    const double advance = in.SignedBits(advanceBits);
-                    run.glyphs.emplace_back(glyph, advance);
-                    style.x += advance;
-                }
-                in.Align();
-                text.runs.push_back(std::move(run));
-            } else {
-                // A glyph record without a style record before it: the count is in the low bits.
-                const int count = head & 0x7F;
-                TextRun run = style;
-                run.glyphs.clear();
-                for (int i = 0; i < count && !in.overrun(); ++i) {
-                    const std::uint32_t glyph = in.Bits(glyphBits);
-                    const double advance = in.SignedBits(advanceBits);
-                    run.glyphs.emplace_back(glyph, advance);
-                    style.x += advance;
-                }
-                in.Align();
-                text.runs.push_back(std::move(run));
             }
+            // The glyphs follow the style in the same record; without a style, the count is in the
+            // head's low bits.
+            const int count = (head & 0x80) ? in.U8() : head & 0x7F;
+            TextRun run = style;
+            run.glyphs.clear();
+            for (int i = 0; i < count && !in.overrun(); ++i) {
+                const std::uint32_t glyph = in.Bits(glyphBits);
+                const double advance = in.SignedBits(advanceBits);
+                run.glyphs.emplace_back(glyph, advance);
+                style.x += advance;
+            }
+            in.Align();
+            text.runs.push_back(std::move(run));
         }
         Define(id, std::move(text));
     }

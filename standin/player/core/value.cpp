@@ -47,6 +47,29 @@ std::string NumberToText(double value) {
     return trim(text.substr(0, e)) + (exponent < 0 ? "e-" : "e+") + std::to_string(std::abs(exponent));
 }
 
+double LeadingNumber(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    std::size_t j = i;
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+    bool digits = false;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
+    if (j < s.size() && s[j] == '.') {
+        ++j;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
+    }
+    if (!digits) return kNaN;
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        std::size_t k = j + 1;
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
+        if (k < s.size() && s[k] >= '0' && s[k] <= '9') {
+            while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
+            j = k;
+        }
+    }
+    return TextToNumber(std::string(s.substr(i, j - i)), 10);
+}
+
 double TextToNumber(const std::string& text, int version) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && IsSpace(text[begin])) ++begin;

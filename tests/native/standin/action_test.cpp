@@ -7,29 +7,14 @@ namespace {
 
 using vt::swf::ActionWriter;
 
-struct ProgramCase {
-    const char* name;
-    int version;
-    std::function<void(ActionWriter&)> program;
-    std::vector<std::string> traces;
-};
-
-class ActionPrograms : public ::testing::TestWithParam<ProgramCase> {};
+class ActionPrograms : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ActionPrograms, TraceWhatTheyCompute) {
-    const ProgramCase& c = GetParam();
-    ActionWriter a;
-    c.program(a);
-    RecordingHost host;
-    standin::Runtime runtime(host);
-    ASSERT_TRUE(runtime.Load(ScriptMovie(a, c.version)));
-    runtime.Tick();
-    EXPECT_EQ(host.traces, c.traces);
-    EXPECT_TRUE(host.skipped.empty()) << host.skipped.front();
+    ExpectTraces(GetParam());
 }
 
 // clang-format off
-const ProgramCase kPrograms[] = {
+const ScriptCase kPrograms[] = {
     {"push_kinds", 8, [](ActionWriter& a) {
         a.PushString("s").Trace().PushNumber(42).Trace().PushDouble(2.5).Trace().PushFloat(0.25f).Trace()
          .PushBool(true).Trace().PushNull().Trace().PushUndefined().Trace().PushRegister(1).Trace();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <ostream>
 #include <string>
@@ -100,3 +101,23 @@ struct Canvas {
         return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
     }
 };
+
+// A program of one frame, the version of the movie it runs in, and what it should trace.
+struct ScriptCase {
+    const char* name;
+    int version;
+    std::function<void(vt::swf::ActionWriter&)> program;
+    std::vector<std::string> traces;
+};
+
+// Runs the case's program and checks its traces; nothing may be skipped.
+inline void ExpectTraces(const ScriptCase& c) {
+    vt::swf::ActionWriter a;
+    c.program(a);
+    RecordingHost host;
+    standin::Runtime runtime(host);
+    ASSERT_TRUE(runtime.Load(ScriptMovie(a, c.version)));
+    runtime.Tick();
+    EXPECT_EQ(host.traces, c.traces);
+    for (const auto& s : host.skipped) ADD_FAILURE() << "skipped: " << s;
+}

@@ -9,25 +9,10 @@ namespace {
 using vt::swf::ActionCode;
 using vt::swf::ActionWriter;
 
-struct ScriptCase {
-    const char* name;
-    int version;
-    std::function<void(ActionWriter&)> program;
-    std::vector<std::string> traces;
-};
-
 class Scripts : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(Scripts, TraceWhatTheyCompute) {
-    const ScriptCase& c = GetParam();
-    ActionWriter a;
-    c.program(a);
-    RecordingHost host;
-    standin::Runtime runtime(host);
-    ASSERT_TRUE(runtime.Load(ScriptMovie(a, c.version)));
-    runtime.Tick();
-    EXPECT_EQ(host.traces, c.traces);
-    for (const auto& s : host.skipped) ADD_FAILURE() << "skipped: " << s;
+    ExpectTraces(GetParam());
 }
 
 // name = [values...] given as numbers.
