@@ -36,9 +36,9 @@ struct Value {
 // Conversions that need no object: numbers to text the way the player writes them, text to numbers
 // the way it reads them.
 std::string NumberToText(double value);
-// NaN when the text is not a number. Before version 6 "0x" prefixes are not read as hexadecimal.
 // The number a text starts with (after blanks): digits with a point and an exponent; NaN for none.
 double LeadingNumber(std::string_view text);
+// NaN when the text is not a number. Before version 6 "0x" prefixes are not read as hexadecimal.
 double TextToNumber(const std::string& text, int version);
 // The 32-bit integer the bit operations work on (modulo 2^32; NaN and infinities give 0).
 std::int32_t ToInt32(double value);
