@@ -104,24 +104,25 @@ Paint::Paint(const FillStyle& fill, const Matrix& toPixels, const ColourTransfor
         spread_ = fill.spread;
         focal_ = fill.focal;
         inverse_ = fill.matrix.Then(toPixels).Inverse();
-        // The ramp: 256 steps between the stops, the colour transform applied to each stop.
+        // The ramp: 256 steps between the stops, the colour transform applied to each stop. A stop
+        // whose ratio does not rise above the one before it takes the next step (none past the
+        // last), and each step shows the first stop that reaches it: stops out of order cut hard.
         std::vector<GradientStop> stops = fill.stops;
         if (stops.empty()) stops.push_back({0, 0xFF000000u});
-        for (auto& s : stops) s.argb = colour.Apply(s.argb);
+        std::vector<int> at(stops.size());
+        for (std::size_t k = 0; k < stops.size(); ++k) {
+            stops[k].argb = colour.Apply(stops[k].argb);
+            at[k] = k == 0 ? stops[k].ratio : std::min(255, std::max<int>(stops[k].ratio, at[k - 1] + 1));
+        }
         for (int i = 0; i < 256; ++i) {
-            std::uint32_t c = stops.front().argb;
-            if (i >= stops.back().ratio) {
-                c = stops.back().argb;
-            } else {
-                for (std::size_t k = 1; k < stops.size(); ++k) {
-                    if (i <= stops[k].ratio) {
-                        const int span = stops[k].ratio - stops[k - 1].ratio;
-                        const double t = span > 0 ? static_cast<double>(i - stops[k - 1].ratio) / span : 1.0;
-                        c = i < stops[k - 1].ratio ? stops[k - 1].argb
-                                                   : Lerp(stops[k - 1].argb, stops[k].argb, t);
-                        break;
-                    }
-                }
+            const auto reached = std::find_if(at.begin(), at.end(), [i](int r) { return r >= i; });
+            const auto k = static_cast<std::size_t>(reached - at.begin());
+            std::uint32_t c = stops.back().argb;
+            if (k == 0) {
+                c = stops.front().argb;
+            } else if (k < stops.size()) {
+                const double t = static_cast<double>(i - at[k - 1]) / (at[k] - at[k - 1]);
+                c = Lerp(stops[k - 1].argb, stops[k].argb, t);
             }
             ramp_[static_cast<std::size_t>(i)] = Premultiply(c);
         }

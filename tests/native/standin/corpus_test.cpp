@@ -117,6 +117,7 @@ TEST(Corpus, MoviesThatPlayAsTheirAuthorsExpect) {
         "swfdec__image__negative-color-transform.swf",
         "swfdec__image__blend-mode-difference-8.swf", // blend modes
         "swfdec__image__blend-mode-erase-8.swf",
+        "swfdec__image__gradient-end-duplication.swf", // gradient stops out of order
     };
     auto run = [](const char* file) {
         vt::corpus::RunOptions options;

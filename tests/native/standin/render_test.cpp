@@ -308,6 +308,42 @@ TEST(Render, GradientsBlendTheirStops) {
     EXPECT_EQ(c.At(95, 37), kBlue); // beyond its radius: the last stop
 }
 
+TEST(Render, GradientStopsThatDoNotRiseCutHard) {
+    // A linear gradient over the left 50 px of a 100 px wide rectangle; the right half shows its
+    // last step. Each case gives the colour at 10 px (ratio 51), 40 px (ratio 204) and 75 px.
+    struct Case {
+        const char* name;
+        std::vector<ShapeWriter::GradientStop> stops;
+        std::uint32_t at10, at40, at75;
+    };
+    const vt::swf::Rgba red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    const Case cases[] = {
+        // The second and third stops take steps 255 and past it: the second ends the ramp.
+        {"falling ratios", {{254, red}, {0, blue}, {0, green}}, kRed, kRed, kBlue},
+        {"a hard stop in order", {{0, red}, {128, red}, {128, blue}, {255, blue}}, kRed, kBlue, kBlue},
+        {"a repeated end", {{0, red}, {64, red}, {255, blue}, {255, green}}, kRed, 0, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeWriter s;
+        vt::swf::Matrix m;
+        m.scaleX = 1000.0 / 32768;
+        m.translateX = 500;
+        s.Rectangle(0, 0, 2000, 500, s.AddLinearGradient(m, c.stops));
+        MovieWriter w(8, 2000, 500, 12);
+        w.DefineShape(1, s, 3).Place(1, 1).ShowFrame();
+        Player p(w.Finish());
+        Canvas canvas(100, 25);
+        auto surface = canvas.Surface();
+        p.runtime.Render(surface, {{0, 0, 100, 25}});
+        EXPECT_EQ(canvas.At(10, 10), c.at10);
+        if (c.at40) {
+            EXPECT_EQ(canvas.At(40, 10), c.at40);
+        }
+        EXPECT_EQ(canvas.At(75, 10), c.at75);
+    }
+}
+
 TEST(Render, BitmapFillsShowThePicture) {
     // A 2 x 2 picture scaled to 40 x 40 px: four squares of colour; a half-transparent one blends.
     MovieWriter w(8, 2000, 1000, 12);
