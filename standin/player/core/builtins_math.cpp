@@ -180,6 +180,29 @@ void InstallMath(Vm& vm) {
     Constant(math, "SQRT2", Value::Number(std::numbers::sqrt2));
 }
 
+namespace {
+
+// The player's numbered natives. Group 101 holds the methods of Object.prototype; the others are
+// functions that report, when called, that the stand-in has none of them.
+Value NumberedNative(Vm& vm, double group, double index) {
+    static const char* const objectMethods[] = {
+        nullptr,    nullptr,          "addProperty",   "valueOf",
+        "toString", "hasOwnProperty", "isPrototypeOf", "isPropertyEnumerable"};
+    if (group == 101 && index >= 0 && index < static_cast<double>(std::size(objectMethods)) &&
+        index == std::floor(index) && objectMethods[static_cast<std::size_t>(index)]) {
+        const Value method =
+            vm.Get(Value::Obj(vm.objectProto), objectMethods[static_cast<std::size_t>(index)]);
+        if (method.IsObject()) return method;
+    }
+    const std::string name = "ASnative(" + NumberToText(group) + ", " + NumberToText(index) + ")";
+    return Value::Obj(vm.NewNative(name, [name](Vm& machine, const Value&, std::span<const Value>) {
+        machine.Report(name + " is not supported by the stand-in");
+        return Value::Undefined();
+    }));
+}
+
+} // namespace
+
 void InstallGlobalFunctions(Vm& vm) {
     if (!FirstInstall(vm, Builtin::GlobalFunctions)) return;
     Object* g = vm.global;
@@ -219,19 +242,28 @@ void InstallGlobalFunctions(Vm& vm) {
     global("getVersion",
            [](Vm&, const Value&, std::span<const Value>) { return Value::String("WIN 8,0,22,0"); });
     global("updateAfterEvent", [](Vm&, const Value&, std::span<const Value>) { return Value::Undefined(); });
-    // The player's numbered natives: the methods of Object.prototype; others are reported.
     global("ASnative", [](Vm& machine, const Value&, std::span<const Value> args) {
-        static const char* const objectMethods[] = {
-            nullptr,    nullptr,          "addProperty",   "valueOf",
-            "toString", "hasOwnProperty", "isPrototypeOf", "isPropertyEnumerable"};
-        const double group = machine.ToNumber(Arg(args, 0)), index = machine.ToNumber(Arg(args, 1));
-        if (group == 101 && index >= 0 && index < static_cast<double>(std::size(objectMethods)) &&
-            index == std::floor(index) && objectMethods[static_cast<std::size_t>(index)]) {
-            const Value method =
-                machine.Get(Value::Obj(machine.objectProto), objectMethods[static_cast<std::size_t>(index)]);
-            if (method.IsObject()) return method;
+        return NumberedNative(machine, machine.ToNumber(Arg(args, 0)), machine.ToNumber(Arg(args, 1)));
+    });
+    // ASSetNative(object, group, "a,b,...", first): the group's natives from number first on, under
+    // the names given. A name that starts with a digit from 6 to 9 is there only from that version on,
+    // under the rest of the name.
+    global("ASSetNative", [](Vm& machine, const Value&, std::span<const Value> args) {
+        const Value target = Arg(args, 0);
+        if (!target.IsObject()) return Value::Undefined();
+        const double group = machine.ToNumber(Arg(args, 1));
+        const std::string names = machine.ToText(Arg(args, 2));
+        double index = Arg(args, 3).IsUndefined() ? 0 : machine.ToNumber(args[3]);
+        for (std::size_t begin = 0; begin <= names.size(); ++index) {
+            const std::size_t end = std::min(names.find(',', begin), names.size());
+            std::string_view name = std::string_view(names).substr(begin, end - begin);
+            begin = end + 1;
+            if (!name.empty() && name[0] >= '6' && name[0] <= '9') {
+                if (machine.Version() < name[0] - '0') continue;
+                name.remove_prefix(1);
+            }
+            if (!name.empty()) machine.SetOn(target.object, name, NumberedNative(machine, group, index));
         }
-        machine.Report("ASnative is not supported by the stand-in");
         return Value::Undefined();
     });
     Constant(g, "NaN", Value::Number(std::nan("")));

@@ -110,6 +110,7 @@ Installer InstallerOf(std::string_view name, bool caseInsensitive) {
         {"getVersion", InstallGlobalFunctions},
         {"updateAfterEvent", InstallGlobalFunctions},
         {"ASnative", InstallGlobalFunctions},
+        {"ASSetNative", InstallGlobalFunctions},
         {"NaN", InstallGlobalFunctions},
         {"Infinity", InstallGlobalFunctions},
         {"MovieClip", InstallMovieClipClass},

@@ -301,6 +301,20 @@ const ScriptCase kScripts[] = {
         a.PushNumber(-2.5).PushNumber(1).PushString("Math").GetVariable().PushString("round").Op(ActionCode::CallMethod).Trace();
         a.PushNumber(3).PushNumber(9).PushNumber(2).PushString("Math").GetVariable().PushString("max").Op(ActionCode::CallMethod).Trace();
      }, {"ff", "5", "3.5", "true", "100", "-2", "9"}},
+    {"numbered_natives_by_name", 8, [](ActionWriter& a) {
+        // ASSetNative(o, 101, "a,9b,6c", 5): numbers 5 on; "9b" is not there before version 9 but
+        // keeps its number, "6c" is there under "c". Natives the stand-in lacks are still functions.
+        a.PushString("o").PushNumber(0).Op(ActionCode::InitObject).SetVariable();
+        Call(a, "ASSetNative", 4, [](ActionWriter& b) {
+            b.PushNumber(5).PushString("a,9b,6c").PushNumber(101).PushString("o").GetVariable();
+        }).Pop();
+        for (const char* name : {"a", "b", "c"}) Member(a, "o", name).Op(ActionCode::TypeOf).Trace();
+        Member(a, "o", "a");
+        Member(a, "Object", "prototype").PushString("hasOwnProperty").Op(ActionCode::GetMember).Equals2().Trace();
+        Member(a, "o", "c");
+        Member(a, "Object", "prototype").PushString("isPropertyEnumerable").Op(ActionCode::GetMember).Equals2().Trace();
+        Call(a, "ASnative", 2, [](ActionWriter& b) { b.PushNumber(1).PushNumber(900); }).Op(ActionCode::TypeOf).Trace();
+     }, {"function", "undefined", "function", "true", "true", "function"}},
 
     // --- stack, number and bit actions -------------------------------------------------------------
     {"stack_actions", 6, [](ActionWriter& a) {
