@@ -48,6 +48,7 @@ public:
     double ratio = 0;   // morph ratio 0..1
     int placeFrame = 0; // the timeline frame that made it; 0 when a script did
     bool removed = false;
+    bool unloading = false;   // removed, kept at a depth below the timeline's until its unload runs
     std::uint64_t serial = 0; // creation order
     std::uint8_t blendMode = 0;
     DisplayObject* maskedBy = nullptr; // setMask

@@ -181,25 +181,95 @@ DisplayObject* Vm::Instantiate(MovieClip* parent, const PlaceOp& op, int frame) 
 }
 
 void Vm::RemoveObject(DisplayObject* object) {
+    if (!object || object->removed || object->unloading) return;
+    // A clip that has, or holds one that has, an unload handler stays until the handler has run,
+    // moved below every depth the timeline and scripts use.
+    if (object->kind == ObjectKind::MovieClip && object->parent) {
+        auto* clip = static_cast<MovieClip*>(object);
+        const int kept = -32769 - clip->depth;
+        if (clip->depth >= -kTimelineDepthOffset && !clip->parent->children.contains(kept) &&
+            HasUnloadHandler(clip)) {
+            MovieClip* parent = clip->parent;
+            if (const auto it = parent->children.find(clip->depth);
+                it != parent->children.end() && it->second == clip)
+                parent->children.erase(it);
+            clip->depth = kept;
+            parent->children[kept] = clip;
+            StartUnload(clip, true);
+            Changed();
+            return;
+        }
+    }
+    Detach(object);
+}
+
+bool Vm::HasUnloadHandler(MovieClip* clip, int level) {
+    if (level > 256) return false; // deeper than any real movie nests its clips
+    if (clip->clipActions)
+        for (const auto& a : *clip->clipActions)
+            if (a.events & kEventUnload) return true;
+    // Looked up without running getters: a property made by addProperty counts as a handler.
+    int n = 0;
+    for (const Object* o = clip; o && n < 256; o = o->proto, ++n) {
+        if (const Property* p = o->properties.Find("onUnload")) {
+            if (p->getter || (p->value.IsObject() && p->value.object->kind == ObjectKind::Function))
+                return true;
+            break;
+        }
+    }
+    for (const auto& [d, child] : clip->children)
+        if (child->kind == ObjectKind::MovieClip && !child->removed &&
+            HasUnloadHandler(static_cast<MovieClip*>(child), level + 1))
+            return true;
+    return false;
+}
+
+// Children without unload handlers go at once; those with one stay where they are. Their unload
+// events run before their parent's; the top one's takes them all away.
+void Vm::StartUnload(MovieClip* clip, bool top) {
+    clip->unloading = true;
+    std::vector<DisplayObject*> children;
+    for (const auto& [d, child] : clip->children) children.push_back(child);
+    for (DisplayObject* child : children) {
+        if (child->removed || child->unloading) continue;
+        auto* sub = child->kind == ObjectKind::MovieClip ? static_cast<MovieClip*>(child) : nullptr;
+        if (sub && HasUnloadHandler(sub)) {
+            StartUnload(sub, false);
+        } else {
+            Detach(child);
+        }
+    }
+    Queued q;
+    q.kind = Queued::Kind::ClipEvent;
+    q.object = clip;
+    q.event = kEventUnload;
+    q.method = "onUnload";
+    q.endsUnload = top;
+    Queue(q);
+}
+
+void Vm::Detach(DisplayObject* object) {
     if (!object || object->removed) return;
+    const bool unloaded = object->unloading;
     object->removed = true;
+    object->unloading = false;
     if (MovieClip* parent = object->parent) {
         const auto it = parent->children.find(object->depth);
         if (it != parent->children.end() && it->second == object) parent->children.erase(it);
     }
     if (object->kind == ObjectKind::MovieClip) {
         auto* clip = static_cast<MovieClip*>(object);
-        DispatchClipEvent(clip, kEventUnload, "onUnload");
+        if (!unloaded) DispatchClipEvent(clip, kEventUnload, "onUnload");
         std::vector<DisplayObject*> children;
         for (const auto& [d, child] : clip->children) children.push_back(child);
-        for (DisplayObject* child : children) RemoveObject(child);
+        for (DisplayObject* child : children) Detach(child);
         // Removed clips stay objects; their children stay reachable through them.
         for (DisplayObject* child : children) clip->children[child->depth] = child;
     } else if (object->kind == ObjectKind::Button) {
         auto* button = static_cast<Button*>(object);
         std::vector<DisplayObject*> children;
         for (const auto& [d, child] : button->children) children.push_back(child);
-        for (DisplayObject* child : children) RemoveObject(child);
+        for (DisplayObject* child : children) Detach(child);
     }
     if (hover_ == object) hover_ = nullptr;
     if (pressed_ == object) pressed_ = nullptr;
@@ -582,6 +652,14 @@ void Vm::RunQueued(const Queued& q) {
     }
     DisplayObject* object = q.object;
     if (!object) return;
+    // A clip kept for its unload handlers leaves once its own has run, even when a script throws.
+    struct Leave {
+        Vm& vm;
+        DisplayObject* object;
+        ~Leave() {
+            if (object) vm.Detach(object);
+        }
+    } leave{*this, q.endsUnload ? object : nullptr};
     // Unload runs for objects already gone; everything else only for those still there.
     if (object->removed && q.event != kEventUnload) return;
     if (object->kind == ObjectKind::MovieClip) {

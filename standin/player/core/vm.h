@@ -233,6 +233,7 @@ private:
         std::uint32_t event = 0;
         const char* method = nullptr;
         int key = 0;
+        bool endsUnload = false; // the object leaves for good once this event has run
     };
 
     Value CallScript(FunctionObject& f, const Value& self, std::span<const Value> args, Object* home);
@@ -249,6 +250,9 @@ private:
     void RunInitActions(MovieClip* clip, int frame);
     void Queue(Queued q);
     void RunQueued(const Queued& q);
+    bool HasUnloadHandler(MovieClip* clip, int level = 0);
+    void StartUnload(MovieClip* clip, bool top);
+    void Detach(DisplayObject* object);
     void Register(DisplayObject* object);
     void FireIntervals();
     void UpdateButtons();

@@ -170,6 +170,59 @@ TEST(Clips, ScriptsMakeMoveAndRemoveClips) {
               (std::vector<std::string>{"30", "5", "20", "5", "7", "30", "undefined", "symbol frame"}));
 }
 
+// A removed clip that has an unload handler, or holds one that has, stays until the handler has
+// run, at -32769 - its depth; of what it holds, clips with handlers stay and unload first, the rest
+// go at once. A clip with no handler anywhere goes at once.
+TEST(Clips, ClipsWithUnloadHandlersStayUntilTheHandlersRan) {
+    auto make = [](ActionWriter& a, const std::string& in, const std::string& name, int depth) {
+        a.PushNumber(depth).PushString(name).PushNumber(2);
+        Get(a, in).PushString("createEmptyMovieClip").Op(ActionCode::CallMethod).Pop();
+    };
+    auto handler = [](ActionWriter& a, const std::string& clip, const ActionWriter& body) {
+        Get(a, clip).PushString("onUnload").DefineFunction("", {}, body).Op(ActionCode::SetMember);
+    };
+    auto depthOf = [](ActionWriter& a, const std::string& clip) -> ActionWriter& {
+        return a.PushNumber(0)
+            .PushString(clip)
+            .GetVariable()
+            .PushString("getDepth")
+            .Op(ActionCode::CallMethod);
+    };
+    ActionWriter a;
+    make(a, "_root", "a", 40);
+    make(a, "a", "kept", 1);
+    make(a, "a", "gone", 2);
+    make(a, "_root", "plain", 41);
+    ActionWriter own;
+    own.TraceString("a unloads");
+    depthOf(own, "this").Trace();
+    Member(own, "this", "kept").Op(ActionCode::TypeOf).Trace();
+    Member(own, "this", "gone").Op(ActionCode::TypeOf).Trace();
+    handler(a, "a", own);
+    ActionWriter inner;
+    inner.TraceString("kept unloads");
+    depthOf(inner, "this").Trace();
+    handler(a, "a.kept", inner);
+    for (const char* clip : {"a", "plain"})
+        a.PushNumber(0)
+            .PushString(clip)
+            .GetVariable()
+            .PushString("removeMovieClip")
+            .Op(ActionCode::CallMethod)
+            .Pop();
+    Get(a, "a").Op(ActionCode::TypeOf).Trace();
+    depthOf(a, "a").Trace();
+    Get(a, "plain").Op(ActionCode::TypeOf).Trace();
+    ActionWriter later;
+    Get(later, "a").Op(ActionCode::TypeOf).Trace();
+    MovieWriter w(8, 2000, 2000, 12);
+    w.DoAction(a).ShowFrame().DoAction(later).ShowFrame();
+    RecordingHost host;
+    EXPECT_EQ(Play(w.Finish(), 2, host),
+              (std::vector<std::string>{"movieclip", "-32809", "undefined", "kept unloads", "1", "a unloads",
+                                        "-32809", "movieclip", "undefined", "undefined"}));
+}
+
 // attachMovie's initial properties: from version 7 the clip's first frame is there when they are
 // set, so _width scales what it holds; before, they find it empty, and a width given to nothing
 // flattens what comes.

@@ -105,7 +105,8 @@ TEST(Corpus, MoviesThatPlayAsTheirAuthorsExpect) {
         "swfdec__trace__attachMovie-height-7.swf",                  // attached clips' initial properties
         "swfdec__gnash__misc-swfc.all__pending__matrix_accuracy_test1.swf", // wrapping positions, scales
         "swfdec__gnash__misc-swfmill.all__pending__zeroframe_definesprite.swf",
-        "swfdec__gnash__misc-mtasc.all__TextFieldTest-8.swf", // fields that size themselves
+        "swfdec__gnash__misc-mtasc.all__TextFieldTest-8.swf",            // fields that size themselves
+        "swfdec__gnash__misc-swfc.all__movieclip_destruction_test4.swf", // clips kept for unload
     };
     const char* const pictures[] = {
         "swfdec__image__fillstyle-order.swf",        // the fill rule
