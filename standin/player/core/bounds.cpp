@@ -5,11 +5,6 @@
 namespace standin {
 namespace {
 
-DisplayObject* Up(const DisplayObject* o) {
-    if (o->parent) return o->parent;
-    return o->button;
-}
-
 vt::swf::TwipsRect LocalBounds(Vm& vm, DisplayObject* o, int depth);
 
 vt::swf::TwipsRect ChildrenBounds(Vm& vm, const std::map<int, DisplayObject*>& children, int depth) {
@@ -82,7 +77,7 @@ bool ObjectHits(Vm& vm, DisplayObject* o, double x, double y, int depth) {
 Matrix Vm::WorldMatrix(const DisplayObject* object) const {
     Matrix m;
     int guard = 0;
-    for (const DisplayObject* o = object; o && guard < 256; o = Up(o), ++guard) m = m.Then(o->matrix);
+    for (const DisplayObject* o = object; o && guard < 256; o = HolderOf(o), ++guard) m = m.Then(o->matrix);
     return m;
 }
 
@@ -101,7 +96,7 @@ bool Vm::HitTestPoint(DisplayObject* object, double x, double y, bool shape) {
         return x >= b.xmin && x <= b.xmax && y >= b.ymin && y <= b.ymax;
     }
     // Into the coordinates of the object's parent, where its own matrix applies.
-    const DisplayObject* up = Up(object);
+    const DisplayObject* up = HolderOf(object);
     double px = x, py = y;
     if (up) WorldMatrix(up).Inverse().Apply(x, y, px, py);
     return ObjectHits(*this, object, px, py, 0);

@@ -107,6 +107,12 @@ public:
 };
 
 // The font of text fields that name none.
+// What holds an object: its clip, or the button whose state shows it.
+inline DisplayObject* HolderOf(const DisplayObject* o) {
+    if (o->parent) return o->parent;
+    return o->button;
+}
+
 inline constexpr const char* kDefaultFont = "Times New Roman";
 
 class TextField final : public DisplayObject {

@@ -383,15 +383,18 @@ int Vm::NextHighestDepth(const MovieClip* clip) const {
 std::string Vm::TargetPath(const DisplayObject* object) const {
     if (!object) return "";
     std::vector<const DisplayObject*> chain;
-    for (const DisplayObject* o = object; o; o = o->parent) chain.push_back(o);
-    std::string path = "_level" + std::to_string(static_cast<const MovieClip*>(chain.back())->level);
+    for (const DisplayObject* o = object; o && chain.size() < 4096; o = HolderOf(o)) chain.push_back(o);
+    const auto* top =
+        chain.back()->kind == ObjectKind::MovieClip ? static_cast<const MovieClip*>(chain.back()) : nullptr;
+    std::string path = "_level" + std::to_string(top ? top->level : 0);
     for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) path += "." + (*it)->name;
     return path;
 }
 
 std::string Vm::SlashPath(const DisplayObject* object) const {
     std::vector<const DisplayObject*> chain;
-    for (const DisplayObject* o = object; o && o->parent; o = o->parent) chain.push_back(o);
+    for (const DisplayObject* o = object; o && HolderOf(o) && chain.size() < 4096; o = HolderOf(o))
+        chain.push_back(o);
     if (chain.empty()) return "/";
     std::string path;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) path += "/" + (*it)->name;

@@ -73,6 +73,27 @@ TEST(Input, ButtonsAnswerThePointerAndShowTheirStates) {
                                                      "drag out", "release outside", "key A"}));
 }
 
+TEST(Input, ClipsInAButtonStateNameTheButtonInTheirPaths) {
+    // Button "b" shows sprite 5 in its up state; sprite 5 holds sprite 4. Both trace `this`.
+    ActionWriter self;
+    self.PushString("this").GetVariable().Trace();
+    MovieWriter inner(8, 0, 0, 12);
+    inner.DoAction(self).ShowFrame();
+    MovieWriter outer(8, 0, 0, 12);
+    outer.Place(1, 4).DoAction(self).ShowFrame();
+    MovieWriter w(8, 2000, 2000, 12);
+    w.DefineSprite(4, inner).DefineSprite(5, outer).DefineButton2(10, {{0x01, 5, 1}}, {});
+    vt::swf::PlaceObject button{1, 10};
+    button.name = "b";
+    w.PlaceObject2(button).ShowFrame();
+    RecordingHost host;
+    standin::Runtime runtime(host);
+    ASSERT_TRUE(runtime.Load(w.Finish()));
+    runtime.Tick();
+    EXPECT_EQ(host.traces,
+              (std::vector<std::string>{"_level0.b.instance1.instance2", "_level0.b.instance1"}));
+}
+
 TEST(Input, ClipsWithButtonMethodsActLikeButtonsAndListenersHearKeys) {
     MovieWriter w(8, 2000, 2000, 12);
     ShapeWriter s;
