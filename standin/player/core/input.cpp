@@ -190,10 +190,9 @@ void Vm::Broadcast(Object* source, const char* event, std::span<const Value> arg
 
 void Vm::MouseMove(double x, double y) {
     if (!root_) return;
-    budget_ = limits_.actionsPerTick;
     mouseX = x;
     mouseY = y;
-    try {
+    FromHost([&] {
         for (DisplayObject* d : live_)
             if (!d->removed && d->kind == ObjectKind::MovieClip) {
                 auto* clip = static_cast<MovieClip*>(d);
@@ -201,19 +200,13 @@ void Vm::MouseMove(double x, double y) {
             }
         Broadcast(mouseObject, "onMouseMove", {});
         UpdateButtons();
-        RunPending();
-    } catch (const ScriptAbort& abort) {
-        Report(abort.why);
-        queue_.clear();
-    }
-    FlushChanges();
+    });
 }
 
 void Vm::MouseButton(bool down) {
     if (!root_) return;
-    budget_ = limits_.actionsPerTick;
     mouseDown = down;
-    try {
+    FromHost([&] {
         for (DisplayObject* d : live_)
             if (!d->removed && d->kind == ObjectKind::MovieClip) {
                 auto* clip = static_cast<MovieClip*>(d);
@@ -251,12 +244,7 @@ void Vm::MouseButton(bool down) {
             }
             UpdateButtons();
         }
-        RunPending();
-    } catch (const ScriptAbort& abort) {
-        Report(abort.why);
-        queue_.clear();
-    }
-    FlushChanges();
+    });
 }
 
 void Vm::Key(bool down, int code, int character) {
@@ -269,7 +257,7 @@ void Vm::Key(bool down, int code, int character) {
     } else {
         keysDown.erase(code);
     }
-    try {
+    FromHost([&] {
         for (DisplayObject* d : live_) {
             if (d->removed) continue;
             if (d->kind == ObjectKind::MovieClip) {
@@ -288,12 +276,7 @@ void Vm::Key(bool down, int code, int character) {
             }
         }
         Broadcast(keyObject, down ? "onKeyDown" : "onKeyUp", {});
-        RunPending();
-    } catch (const ScriptAbort& abort) {
-        Report(abort.why);
-        queue_.clear();
-    }
-    FlushChanges();
+    });
 }
 
 } // namespace standin

@@ -250,6 +250,19 @@ private:
     void RunInitActions(MovieClip* clip, int frame);
     void Queue(Queued q);
     void RunQueued(const Queued& q);
+    // What the host starts (a pointer move, a button, a key): a fresh action budget, the body, what
+    // it queued, then the changes. A script that runs out of budget drops what is queued behind it.
+    template <class Body> void FromHost(Body&& body) {
+        budget_ = limits_.actionsPerTick;
+        try {
+            body();
+            RunPending();
+        } catch (const ScriptAbort& abort) {
+            Report(abort.why);
+            queue_.clear();
+        }
+        FlushChanges();
+    }
     bool HasUnloadHandler(MovieClip* clip, int level = 0);
     void StartUnload(MovieClip* clip, bool top);
     void Detach(DisplayObject* object);
