@@ -35,6 +35,7 @@ enum class Builtin : std::uint8_t {
     Date,
     Sound,
     LoadVars,
+    Geom,
     Count,
 };
 
@@ -60,6 +61,7 @@ void InstallError(Vm& vm);
 void InstallDate(Vm& vm);
 void InstallSound(Vm& vm);
 void InstallLoadVars(Vm& vm);
+void InstallGeom(Vm& vm); // flash.geom, from version 8
 
 inline bool FirstInstall(Vm& vm, Builtin which) {
     return vm.FirstInstall(static_cast<int>(which));

@@ -126,6 +126,7 @@ Installer InstallerOf(std::string_view name, bool caseInsensitive) {
         {"Date", InstallDate},
         {"Sound", InstallSound},
         {"LoadVars", InstallLoadVars},
+        {"flash", InstallGeom},
     };
     for (const auto& [n, installer] : table)
         if (caseInsensitive ? EqualsNoCase(name, n) : name == n) return installer;

@@ -315,6 +315,39 @@ const ScriptCase kScripts[] = {
         Member(a, "Object", "prototype").PushString("isPropertyEnumerable").Op(ActionCode::GetMember).Equals2().Trace();
         Call(a, "ASnative", 2, [](ActionWriter& b) { b.PushNumber(1).PushNumber(900); }).Op(ActionCode::TypeOf).Trace();
      }, {"function", "undefined", "function", "true", "true", "function"}},
+    {"flash_geom_colour_transforms", 8, [](ActionWriter& a) {
+        // name = new flash.geom.<type>(args...), the arguments pushed by args, last first.
+        auto make = [](ActionWriter& w, const char* name, const char* type, int count, auto args) {
+            w.PushString(name);
+            args(w);
+            w.PushNumber(count);
+            Member(w, "flash", "geom").PushString(type).Op(ActionCode::NewMethod).SetVariable();
+        };
+        make(a, "c", "ColorTransform", 5, [](ActionWriter& w) {
+            w.PushNumber(10).PushNumber(1).PushNumber(1).PushNumber(1).PushDouble(0.5);
+        });
+        Get(a, "c").Trace();
+        a.PushString("c").GetVariable().PushString("rgb").PushNumber(0x102030).Op(ActionCode::SetMember);
+        Member(a, "c", "rgb").Trace();
+        Member(a, "c", "greenMultiplier").Trace();
+        // A clip's colour through a Transform, read back by a Color.
+        a.PushNumber(1).PushString("m").PushNumber(2).PushString("createEmptyMovieClip").Op(ActionCode::CallFunction).Pop();
+        make(a, "t", "Transform", 1, [](ActionWriter& w) { w.PushString("m").GetVariable(); });
+        Get(a, "t").PushString("colorTransform");
+        a.PushNumber(0).PushNumber(0).PushNumber(0).PushNumber(-16).PushNumber(0.5).PushNumber(1).PushNumber(0.25).PushDouble(0.5);
+        a.PushNumber(8);
+        Member(a, "flash", "geom").PushString("ColorTransform").Op(ActionCode::NewMethod).Op(ActionCode::SetMember);
+        Member(a, "t", "colorTransform").Trace();
+        a.PushString("m").GetVariable().PushNumber(1).PushString("Color").Op(ActionCode::NewObject);
+        a.PushNumber(0).Op(ActionCode::StackSwap).PushString("getTransform").Op(ActionCode::CallMethod);
+        a.PushString("ga").Op(ActionCode::GetMember).Trace();
+     }, {"(redMultiplier=0.5, greenMultiplier=1, blueMultiplier=1, alphaMultiplier=1, redOffset=10, greenOffset=0, blueOffset=0, alphaOffset=0)",
+         "1056816", "0",
+         "(redMultiplier=0.5, greenMultiplier=0.25, blueMultiplier=1, alphaMultiplier=0.5, redOffset=-16, greenOffset=0, blueOffset=0, alphaOffset=0)",
+         "25"}},
+    {"flash_geom_is_not_there_before_version_8", 7, [](ActionWriter& a) {
+        Get(a, "flash").Op(ActionCode::TypeOf).Trace();
+     }, {"undefined"}},
 
     // --- stack, number and bit actions -------------------------------------------------------------
     {"stack_actions", 6, [](ActionWriter& a) {
