@@ -62,6 +62,11 @@ void InstallDate(Vm& vm);
 void InstallSound(Vm& vm);
 void InstallLoadVars(Vm& vm);
 void InstallGeom(Vm& vm); // flash.geom, from version 8
+// A clip's colour transform as a new flash.geom.ColorTransform; setting one from any object with its
+// eight fields; a new flash.geom.Transform of the clip.
+Value ColourTransformOf(Vm& vm, const DisplayObject* d);
+void SetColourFrom(Vm& vm, DisplayObject* d, const Value& fields);
+Value NewTransform(Vm& vm, DisplayObject* d);
 
 inline bool FirstInstall(Vm& vm, Builtin which) {
     return vm.FirstInstall(static_cast<int>(which));

@@ -146,6 +146,20 @@ void InstallMovieClipClass(Vm& vm) {
         return Value::Undefined();
     });
     mc->properties.FindOrAdd("blendMode") = {Value::Undefined(), blendGet, blendSet, kDontEnum};
+    // transform (version 8): a new flash.geom.Transform of the clip; setting one takes its colour.
+    if (vm.Version() >= 8) {
+        auto* transformGet = vm.NewNative("", [](Vm& machine, const Value& self, std::span<const Value>) {
+            DisplayObject* d = ThisDisplay(self);
+            return d ? NewTransform(machine, d) : Value::Undefined();
+        });
+        auto* transformSet =
+            vm.NewNative("", [](Vm& machine, const Value& self, std::span<const Value> args) {
+                if (DisplayObject* d = ThisDisplay(self); d && Arg(args, 0).IsObject())
+                    SetColourFrom(machine, d, machine.Get(args[0], "colorTransform"));
+                return Value::Undefined();
+            });
+        mc->properties.FindOrAdd("transform") = {Value::Undefined(), transformGet, transformSet, kDontEnum};
+    }
 
     // Methods newer than the movie's version are not there for it.
     auto clipMethod = [&](const std::string& name,

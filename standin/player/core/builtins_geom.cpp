@@ -37,6 +37,35 @@ DisplayObject* TransformTarget(Vm& vm, const Value& self) {
 
 } // namespace
 
+Value ColourTransformOf(Vm& vm, const DisplayObject* d) {
+    InstallGeom(vm);
+    if (!vm.geomColourCtor) return Value::Undefined();
+    const ColourTransform& c = d->colour;
+    const Value args[] = {Value::Number(c.multR / 256.0), Value::Number(c.multG / 256.0),
+                          Value::Number(c.multB / 256.0), Value::Number(c.multA / 256.0),
+                          Value::Number(c.addR),          Value::Number(c.addG),
+                          Value::Number(c.addB),          Value::Number(c.addA)};
+    return vm.Construct(Value::Obj(vm.geomColourCtor), args);
+}
+
+void SetColourFrom(Vm& vm, DisplayObject* d, const Value& fields) {
+    if (!fields.IsObject()) return;
+    int* const into[] = {&d->colour.multR, &d->colour.multG, &d->colour.multB, &d->colour.multA,
+                         &d->colour.addR,  &d->colour.addG,  &d->colour.addB,  &d->colour.addA};
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        const double n = vm.ToNumber(vm.Get(fields, kFields[i]));
+        if (!std::isnan(n)) *into[i] = ClampToInt(i < 4 ? n * 256 : n, -32768, 32767);
+    }
+    vm.Changed();
+}
+
+Value NewTransform(Vm& vm, DisplayObject* d) {
+    InstallGeom(vm);
+    if (!vm.geomTransformCtor) return Value::Undefined();
+    const Value target = Value::Obj(d);
+    return vm.Construct(Value::Obj(vm.geomTransformCtor), std::span<const Value>(&target, 1));
+}
+
 void InstallGeom(Vm& vm) {
     if (vm.Version() < 8 || !FirstInstall(vm, Builtin::Geom)) return;
     Object* flash = vm.NewObject();
@@ -46,7 +75,7 @@ void InstallGeom(Vm& vm) {
 
     // ColorTransform(redMultiplier = 1, ..., alphaMultiplier = 1, redOffset = 0, ..., alphaOffset = 0)
     Object* colourProto = nullptr;
-    auto* colourCtor = Constructor(
+    FunctionObject* colourCtor = Constructor(
         vm, geom, "ColorTransform",
         [](Vm& machine, const Value& self, std::span<const Value> args) {
             if (!self.IsObject()) return Value::Undefined();
@@ -57,7 +86,7 @@ void InstallGeom(Vm& vm) {
             return Value::Undefined();
         },
         colourProto);
-    vm.extraRoots.push_back(colourCtor); // the colorTransform getter makes its objects with it
+    vm.geomColourCtor = colourCtor;
     vm.Method(colourProto, "toString", [](Vm& machine, const Value& self, std::span<const Value>) {
         std::string text = "(";
         for (std::size_t i = 0; i < kFields.size(); ++i) {
@@ -88,7 +117,7 @@ void InstallGeom(Vm& vm) {
     // Transform(clip): colorTransform reads the clip's colour transform as a new ColorTransform and
     // sets it from any object with the eight fields.
     Object* transformProto = nullptr;
-    Constructor(
+    vm.geomTransformCtor = Constructor(
         vm, geom, "Transform",
         [](Vm& machine, const Value& self, std::span<const Value> args) {
             if (self.IsObject()) {
@@ -98,27 +127,12 @@ void InstallGeom(Vm& vm) {
             return Value::Undefined();
         },
         transformProto);
-    auto* colourGet = vm.NewNative("", [colourCtor](Vm& machine, const Value& self, std::span<const Value>) {
-        DisplayObject* d = TransformTarget(machine, self);
-        if (!d) return Value::Undefined();
-        const ColourTransform& c = d->colour;
-        const Value args[] = {Value::Number(c.multR / 256.0), Value::Number(c.multG / 256.0),
-                              Value::Number(c.multB / 256.0), Value::Number(c.multA / 256.0),
-                              Value::Number(c.addR),          Value::Number(c.addG),
-                              Value::Number(c.addB),          Value::Number(c.addA)};
-        return machine.Construct(Value::Obj(colourCtor), args);
+    auto* colourGet = vm.NewNative("", [](Vm& machine, const Value& self, std::span<const Value>) {
+        const DisplayObject* d = TransformTarget(machine, self);
+        return d ? ColourTransformOf(machine, d) : Value::Undefined();
     });
     auto* colourSet = vm.NewNative("", [](Vm& machine, const Value& self, std::span<const Value> args) {
-        DisplayObject* d = TransformTarget(machine, self);
-        const Value t = Arg(args, 0);
-        if (!d || !t.IsObject()) return Value::Undefined();
-        int* const into[] = {&d->colour.multR, &d->colour.multG, &d->colour.multB, &d->colour.multA,
-                             &d->colour.addR,  &d->colour.addG,  &d->colour.addB,  &d->colour.addA};
-        for (std::size_t i = 0; i < kFields.size(); ++i) {
-            const double n = machine.ToNumber(machine.Get(t, kFields[i]));
-            if (!std::isnan(n)) *into[i] = ClampToInt(i < 4 ? n * 256 : n, -32768, 32767);
-        }
-        machine.Changed();
+        if (DisplayObject* d = TransformTarget(machine, self)) SetColourFrom(machine, d, Arg(args, 0));
         return Value::Undefined();
     });
     transformProto->properties.FindOrAdd("colorTransform") = {Value::Undefined(), colourGet, colourSet,

@@ -498,10 +498,11 @@ void Vm::Collect() {
 }
 
 void Vm::CollectRoots(std::vector<Object*>& roots) {
-    for (Object* o : {global,        objectProto,    functionProto, arrayProto,     stringProto, numberProto,
-                      booleanProto,  movieClipProto, buttonProto,   textFieldProto, errorProto,  dateProto,
-                      objectCtor,    functionCtor,   arrayCtor,     stringCtor,     numberCtor,  booleanCtor,
-                      movieClipCtor, keyObject,      mouseObject,   stageObject})
+    for (Object* o :
+         {global,        objectProto,    functionProto, arrayProto,     stringProto,    numberProto,
+          booleanProto,  movieClipProto, buttonProto,   textFieldProto, errorProto,     dateProto,
+          objectCtor,    functionCtor,   arrayCtor,     stringCtor,     numberCtor,     booleanCtor,
+          movieClipCtor, keyObject,      mouseObject,   stageObject,    geomColourCtor, geomTransformCtor})
         if (o) roots.push_back(o);
     for (Object* o : extraRoots) roots.push_back(o);
     for (const auto& [name, o] : registeredClasses) roots.push_back(o);

@@ -194,6 +194,8 @@ public:
     Object* numberCtor = nullptr;
     Object* booleanCtor = nullptr;
     Object* movieClipCtor = nullptr;
+    Object* geomColourCtor = nullptr;    // flash.geom.ColorTransform, once made
+    Object* geomTransformCtor = nullptr; // flash.geom.Transform
     Object* keyObject = nullptr;
     Object* mouseObject = nullptr;
     Object* stageObject = nullptr;

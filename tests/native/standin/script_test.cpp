@@ -341,13 +341,24 @@ const ScriptCase kScripts[] = {
         a.PushString("m").GetVariable().PushNumber(1).PushString("Color").Op(ActionCode::NewObject);
         a.PushNumber(0).Op(ActionCode::StackSwap).PushString("getTransform").Op(ActionCode::CallMethod);
         a.PushString("ga").Op(ActionCode::GetMember).Trace();
+        // The clip's transform property: a new Transform to read; setting one takes its colour.
+        auto green = [](ActionWriter& w) {
+            Member(w, "m", "transform").PushString("colorTransform").Op(ActionCode::GetMember);
+            w.PushString("greenMultiplier").Op(ActionCode::GetMember).Trace();
+        };
+        green(a);
+        a.PushNumber(2).PushString("n").PushNumber(2).PushString("createEmptyMovieClip").Op(ActionCode::CallFunction).Pop();
+        Get(a, "m").PushString("transform");
+        Member(a, "n", "transform").Op(ActionCode::SetMember);
+        green(a);
      }, {"(redMultiplier=0.5, greenMultiplier=1, blueMultiplier=1, alphaMultiplier=1, redOffset=10, greenOffset=0, blueOffset=0, alphaOffset=0)",
          "1056816", "0",
          "(redMultiplier=0.5, greenMultiplier=0.25, blueMultiplier=1, alphaMultiplier=0.5, redOffset=-16, greenOffset=0, blueOffset=0, alphaOffset=0)",
-         "25"}},
+         "25", "0.25", "1"}},
     {"flash_geom_is_not_there_before_version_8", 7, [](ActionWriter& a) {
         Get(a, "flash").Op(ActionCode::TypeOf).Trace();
-     }, {"undefined"}},
+        Member(a, "_root", "transform").Op(ActionCode::TypeOf).Trace();
+     }, {"undefined", "undefined"}},
 
     // --- stack, number and bit actions -------------------------------------------------------------
     {"stack_actions", 6, [](ActionWriter& a) {
