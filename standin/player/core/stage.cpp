@@ -692,6 +692,15 @@ void Vm::RunQueued(const Queued& q) {
     }
 }
 
+void Vm::DropQueue() {
+    // Clips kept for their unload handlers leave all the same.
+    std::vector<DisplayObject*> leaving;
+    for (const Queued& q : queue_)
+        if (q.endsUnload) leaving.push_back(q.object);
+    queue_.clear();
+    for (DisplayObject* o : leaving) Detach(o);
+}
+
 void Vm::RunPending() {
     if (running_) return;
     running_ = true;
@@ -703,7 +712,7 @@ void Vm::RunPending() {
     while (!queue_.empty()) {
         if (++guard > 200000) {
             Report("too many events in one frame: the rest dropped");
-            queue_.clear();
+            DropQueue();
             break;
         }
         const Queued q = queue_.front();
@@ -769,7 +778,7 @@ void Vm::Tick() {
         }
     } catch (const ScriptAbort& abort) {
         Report(abort.why);
-        queue_.clear();
+        DropQueue();
     }
     FlushChanges();
     if (heap_.Count() > liveAfterCollect_ * 2 + 4096) Collect();

@@ -252,6 +252,7 @@ private:
     void RunInitActions(MovieClip* clip, int frame);
     void Queue(Queued q);
     void RunQueued(const Queued& q);
+    void DropQueue(); // after a script ran out of budget
     // What the host starts (a pointer move, a button, a key): a fresh action budget, the body, what
     // it queued, then the changes. A script that runs out of budget drops what is queued behind it.
     template <class Body> void FromHost(Body&& body) {
@@ -261,7 +262,7 @@ private:
             RunPending();
         } catch (const ScriptAbort& abort) {
             Report(abort.why);
-            queue_.clear();
+            DropQueue();
         }
         FlushChanges();
     }

@@ -223,6 +223,34 @@ TEST(Clips, ClipsWithUnloadHandlersStayUntilTheHandlersRan) {
                                         "-32809", "movieclip", "undefined", "undefined"}));
 }
 
+TEST(Clips, AClipKeptForItsUnloadHandlerLeavesWhenTheFrameRunsOutOfActions) {
+    // The frame removes "a", whose handler is queued, then loops until its budget is spent: what
+    // was queued is dropped, and "a" goes all the same.
+    ActionWriter a;
+    a.PushNumber(40)
+        .PushString("a")
+        .PushNumber(2)
+        .PushString("createEmptyMovieClip")
+        .Op(ActionCode::CallFunction)
+        .Pop();
+    ActionWriter handler;
+    handler.TraceString("unloaded");
+    Get(a, "a").PushString("onUnload").DefineFunction("", {}, handler).Op(ActionCode::SetMember);
+    a.PushNumber(0)
+        .PushString("a")
+        .GetVariable()
+        .PushString("removeMovieClip")
+        .Op(ActionCode::CallMethod)
+        .Pop();
+    a.Label("spin").Jump("spin");
+    ActionWriter later;
+    Get(later, "a").Op(ActionCode::TypeOf).Trace();
+    MovieWriter w(8, 2000, 2000, 12);
+    w.DoAction(a).ShowFrame().DoAction(later).ShowFrame();
+    RecordingHost host;
+    EXPECT_EQ(Play(w.Finish(), 2, host), (std::vector<std::string>{"undefined"}));
+}
+
 // attachMovie's initial properties: from version 7 the clip's first frame is there when they are
 // set, so _width scales what it holds; before, they find it empty, and a width given to nothing
 // flattens what comes.
