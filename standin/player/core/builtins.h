@@ -72,6 +72,10 @@ inline bool FirstInstall(Vm& vm, Builtin which) {
     return vm.FirstInstall(static_cast<int>(which));
 }
 
+// A built-in class: its constructor, under name on holder (the global object or a package), and
+// its prototype.
+FunctionObject* ClassIn(Vm& vm, Object* holder, const std::string& name, NativeFunction init, Object*& proto);
+
 // The installer of a global name, or null when the name is no built-in's.
 using Installer = void (*)(Vm&);
 Installer InstallerOf(std::string_view globalName, bool caseInsensitive);

@@ -13,16 +13,6 @@ constexpr std::array<const char*, 8> kFields = {"redMultiplier",   "greenMultipl
                                                 "alphaMultiplier", "redOffset",       "greenOffset",
                                                 "blueOffset",      "alphaOffset"};
 
-FunctionObject* Constructor(Vm& vm, Object* package, const std::string& name, NativeFunction init,
-                            Object*& proto) {
-    auto* ctor = vm.NewNative(name, std::move(init));
-    proto = vm.NewObject();
-    ctor->properties.FindOrAdd("prototype") = {Value::Obj(proto), nullptr, nullptr, kDontEnum};
-    proto->properties.FindOrAdd("constructor") = {Value::Obj(ctor), nullptr, nullptr, kDontEnum};
-    package->properties.FindOrAdd(name) = {Value::Obj(ctor), nullptr, nullptr, kDontEnum};
-    return ctor;
-}
-
 void SetFields(Vm& vm, Object* o, const std::array<double, 8>& values) {
     for (std::size_t i = 0; i < kFields.size(); ++i) vm.SetOn(o, kFields[i], Value::Number(values[i]));
 }
@@ -75,7 +65,7 @@ void InstallGeom(Vm& vm) {
 
     // ColorTransform(redMultiplier = 1, ..., alphaMultiplier = 1, redOffset = 0, ..., alphaOffset = 0)
     Object* colourProto = nullptr;
-    FunctionObject* colourCtor = Constructor(
+    FunctionObject* colourCtor = ClassIn(
         vm, geom, "ColorTransform",
         [](Vm& machine, const Value& self, std::span<const Value> args) {
             if (!self.IsObject()) return Value::Undefined();
@@ -117,7 +107,7 @@ void InstallGeom(Vm& vm) {
     // Transform(clip): colorTransform reads the clip's colour transform as a new ColorTransform and
     // sets it from any object with the eight fields.
     Object* transformProto = nullptr;
-    vm.geomTransformCtor = Constructor(
+    vm.geomTransformCtor = ClassIn(
         vm, geom, "Transform",
         [](Vm& machine, const Value& self, std::span<const Value> args) {
             if (self.IsObject()) {

@@ -13,12 +13,7 @@ void Global(Vm& vm, const std::string& name, Object* o) {
 }
 
 FunctionObject* Class(Vm& vm, const std::string& name, NativeFunction init, Object*& proto) {
-    auto* ctor = vm.NewNative(name, std::move(init));
-    proto = vm.NewObject();
-    ctor->properties.FindOrAdd("prototype") = {Value::Obj(proto), nullptr, nullptr, kDontEnum};
-    proto->properties.FindOrAdd("constructor") = {Value::Obj(ctor), nullptr, nullptr, kDontEnum};
-    Global(vm, name, ctor);
-    return ctor;
+    return ClassIn(vm, vm.global, name, std::move(init), proto);
 }
 
 void Broadcaster(Vm& vm, Object* o) {
@@ -84,6 +79,16 @@ double TimeOf(Vm& vm, const Value& self) {
 }
 
 } // namespace
+
+FunctionObject* ClassIn(Vm& vm, Object* holder, const std::string& name, NativeFunction init,
+                        Object*& proto) {
+    auto* ctor = vm.NewNative(name, std::move(init));
+    proto = vm.NewObject();
+    ctor->properties.FindOrAdd("prototype") = {Value::Obj(proto), nullptr, nullptr, kDontEnum};
+    proto->properties.FindOrAdd("constructor") = {Value::Obj(ctor), nullptr, nullptr, kDontEnum};
+    holder->properties.FindOrAdd(name) = {Value::Obj(ctor), nullptr, nullptr, kDontEnum};
+    return ctor;
+}
 
 Installer InstallerOf(std::string_view name, bool caseInsensitive) {
     static const std::pair<const char*, Installer> table[] = {
