@@ -5,13 +5,13 @@
 //   bench_soak [--seconds N] [--warmup N] [--interval N]     (defaults 60, 5, 10)
 
 #include "bench/soak/process_counters.h"
+#include "swf/action_writer.h"
+#include "swf/movie_writer.h"
+#include "swf/shape_writer.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/process.h"
 #include "tests/win/support/projector.h"
 #include "tests/win/support/window_finder.h"
-#include "tools/swf/action_writer.h"
-#include "tools/swf/movie_writer.h"
-#include "tools/swf/shape_writer.h"
 
 #include <algorithm>
 #include <chrono>

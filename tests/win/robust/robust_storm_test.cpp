@@ -8,6 +8,7 @@
 // VT_STORM_SKIN=1 storms a skinned projector.
 
 #include "commands/channel/file_delivery.h"
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/robust/command_storm.h"
 #include "tests/win/robust/dialog_dismisser.h"
@@ -15,7 +16,6 @@
 #include "tests/win/robust/skinned_request.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
-#include "tools/swf/movie_writer.h"
 #include "win32/text.h"
 
 #include <algorithm>
