@@ -378,12 +378,14 @@ PackRequest SkinnedSweepRequest() {
 struct SweepCase {
     const char* name;
     PackRequest (*request)();
+    // Whether the engine's other top-level windows, the same in both, are swept too.
+    bool otherWindows;
 };
 
 class EngineMessageSweep : public ::testing::TestWithParam<SweepCase> {};
 
 // Every message from 0 to WM_USER + 0x3FF, sent and posted with random parameters to the main window,
-// then to every other top-level window of the engine (the signal window a later copy finds, the
+// then (once) to every other top-level window of the engine (the signal window a later copy finds, the
 // player's own), hidden ones included; the system's input method window is left out. The engine must
 // come out of it alive and answering, and end cleanly when asked.
 TEST_P(EngineMessageSweep, EveryMessageSentAndPostedLeavesItAlive) {
@@ -397,7 +399,8 @@ TEST_P(EngineMessageSweep, EveryMessageSentAndPostedLeavesItAlive) {
     const HWND window = main->handle;
     SweepParameters parameters(seed, window);
     std::vector<HWND> others;
-    for (const WindowInfo& found : TopLevelWindows(process.Id()))
+    for (const WindowInfo& found :
+         GetParam().otherWindows ? TopLevelWindows(process.Id()) : std::vector<WindowInfo>{})
         // The system's input method window is not the engine's.
         if (found.handle != window && found.className != L"IME") {
             others.push_back(found.handle);
@@ -428,8 +431,8 @@ TEST_P(EngineMessageSweep, EveryMessageSentAndPostedLeavesItAlive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projectors, EngineMessageSweep,
-                         ::testing::Values(SweepCase{"Plain", &PlainSweepRequest},
-                                           SweepCase{"Skinned", &SkinnedSweepRequest}),
+                         ::testing::Values(SweepCase{"Plain", &PlainSweepRequest, true},
+                                           SweepCase{"Skinned", &SkinnedSweepRequest, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
