@@ -30,7 +30,6 @@
 namespace vt {
 namespace {
 
-constexpr const char* kSessionName = "Quorlith";
 // The runtime folder cannot be made: the set-up stops after the message and the engine ends.
 constexpr int kRuntimeFolderFailedCode = 4;
 // An engine file at least this large does not wait for its progress window to paint.
@@ -136,7 +135,8 @@ void TfrmMain::CreateParts() {
         return states_->AppBarPlacement().edgeInUse;
     };
     notifications_->SetHooks(std::move(notices));
-    hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
+    hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName, *preferences_,
+                                               NtFamily(Globals().Os));
 
     MessageChannel::Actions actions;
     actions.toggleSound = [this] { tray_->ToggleSound(); };
@@ -164,7 +164,7 @@ void TfrmMain::RunExtractionPass(ExtractContext context, bool withProgress) {
             if (progress_) progress_->ShowFilePercent(ShownFilePercent(sender.CurrentFileSize(), percentage));
         };
     }
-    appender.Extract(kSessionName);
+    appender.Extract(std::string(kEngineSessionName));
 }
 
 // The first session pass: the settings and the movie into memory, before the window exists.
@@ -648,6 +648,7 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     if (message == WM_PAINT && plugins_) plugins_->WindowPainted();
     if (HandleHostMessage(message, wParam, lParam, result)) return true;
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (hookBridge_ && hookBridge_->HandleMessage(message, wParam, lParam, result)) return true;
     if (caption_ && caption_->HandleMessage(message, wParam, lParam, result)) return true;
     if (message == MovieNotifications::kRepeatKeyMessage && notifications_) {
         notifications_->RepeatEngineKey(wParam);

@@ -16,6 +16,11 @@ std::optional<WindowInfo> WaitForMain(const Process& process, const std::string&
         kEngineTimeout);
 }
 
+std::optional<WindowInfo> WaitForDialog(const Process& process, const std::wstring& caption) {
+    return WaitForWindow(process, {.className = kDialogClassName, .caption = caption, .visibleOnly = true},
+                         kEngineTimeout);
+}
+
 std::optional<DWORD> CloseAndWait(Process& process, HWND window) {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     return process.WaitOrKill(kEngineTimeout);
@@ -32,6 +37,13 @@ PackRequest FreeRequest(const std::string& title, std::vector<std::uint8_t> movi
         request.settings.SetByName(force, 2);
     request.settings.SetByName("AllowWindowsStartup", 1);
     return request;
+}
+
+std::vector<std::uint8_t> StillMovie(int version) {
+    return swf::MovieWriter(version, 320 * 20, 200 * 20, 12)
+        .SetBackgroundColor(0x20, 0x40, 0x60)
+        .ShowFrame()
+        .Finish();
 }
 
 std::vector<std::uint8_t> MovieRunning(swf::ActionWriter actions) {

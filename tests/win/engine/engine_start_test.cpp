@@ -18,16 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::uint8_t> Movie(int version) {
-    return swf::MovieWriter(version, 320 * 20, 200 * 20, 12)
-        .SetBackgroundColor(0x20, 0x40, 0x60)
-        .ShowFrame()
-        .Finish();
-}
-
 PackRequest Request(const std::string& title, std::vector<SessionItem> items = {}) {
     PackRequest request;
-    request.movie = Movie(9);
+    request.movie = StillMovie(9);
     request.settings.SetByName("Title", title);
     request.settings.SetByName("BackgroundColor", 0x1FFFFFFF);
     request.items = std::move(items);
@@ -73,6 +66,12 @@ TEST(EngineStart, PlayerOlderThanTheMovieEndsWithCodeThreeAndNoRuntimeFolder) {
     LaunchOptions options = projector.Options();
     options.environment.emplace_back(L"STANDIN_FLASH_VERSION", L"0x00010000");
     Process process = Process::Start(options);
+    // Neither offer is made: a box without caption says why, and the engine ends once it is answered.
+    std::optional<WindowInfo> box = WaitForWindow(
+        process, {.className = kDialogClassName, .caption = L"", .visibleOnly = true}, kEngineTimeout);
+    ASSERT_TRUE(box) << "no message about the player";
+    EXPECT_NE(DialogTexts(box->handle).back().find(L"version 9"), std::wstring::npos);
+    ASSERT_TRUE(PressDialogButton(box->handle, IDOK));
     EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 3u);
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }
@@ -129,7 +128,7 @@ TEST(EngineStart, MovieGetsTheParametersAndIsLoaded) {
     EXPECT_LT(position("setvar\tParam2\tb c"), size);
     EXPECT_LT(position("setvar\tParamCount\t2"), size);
     // The variables come before the movie, so its first frame sees them.
-    const std::string load = "load\t" + std::to_string(Movie(9).size());
+    const std::string load = "load\t" + std::to_string(StillMovie(9).size());
     EXPECT_LT(position("setvar\tParamCount\t2"), position(load));
     EXPECT_LT(position(load), size);
 }

@@ -420,6 +420,10 @@ TEST(EngineRender, APlayerOlderThanTheMovieEndsWithCodeThree) {
     LaunchOptions options = projector.Options();
     options.environment.insert(options.environment.end(), version8.begin(), version8.end());
     Process process = Process::Start(options);
+    // The product offers no installation: a box says so, and answering it ends the start-up.
+    std::optional<WindowInfo> box = WaitForDialog(process, L"");
+    ASSERT_TRUE(box) << "no message about the player";
+    ASSERT_TRUE(PressDialogButton(box->handle, IDOK));
     EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 3u);
 }
 
