@@ -63,3 +63,17 @@ function(vt_add_subfolders)
         endif()
     endforeach()
 endfunction()
+
+# vt_ship_stripped(TARGET): a module that ships (the engine, the stand-ins, the builder, plug-ins). In
+# the mingw tree it is stripped after linking and its debug information kept beside it as FILE.debug,
+# named in the module by a debug link, so a crash can still be read while the image stays small.
+function(vt_ship_stripped target)
+    if(NOT WIN32 OR NOT CMAKE_OBJCOPY)
+        return()
+    endif()
+    set(file $<TARGET_FILE:${target}>)
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
+                       COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${file}.debug ${file}
+                       VERBATIM)
+endfunction()

@@ -201,8 +201,8 @@ ScanResult PlainScan(FakeMemory& memory, std::uintptr_t base, std::uintptr_t end
 
 // Memory laid out at random: target words at any offset (overlapping, across page and region
 // boundaries), words that share a target's low half, unreadable pages, region splits, refused stores.
-void Scatter(std::mt19937& random, std::span<const ScanTarget> targets, std::initializer_list<FakeMemory*> copies,
-             std::size_t size) {
+void Scatter(std::mt19937& random, std::span<const ScanTarget> targets,
+             std::initializer_list<FakeMemory*> copies, std::size_t size) {
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> words;
     for (int i = 0; i < 200; ++i) {
@@ -230,17 +230,15 @@ void Scatter(std::mt19937& random, std::span<const ScanTarget> targets, std::ini
 TEST(ScanAndReplace, FindsWhatThePlainScanFindsOnVariedMemory) {
     // Two targets share their low 16 bits, one appears twice (the first entry wins), one is empty.
     const ScanTarget targets[] = {
-        {0x7B801234, 0x11111111, true},  {0x7B811234, 0x22222222, true}, {0x7BC0BEEF, 0x33333333, false},
-        {0x7B801234, 0x44444444, true},  {0, 0x55555555, true},          {0x00400010, 0x66666666, true},
+        {0x7B801234, 0x11111111, true}, {0x7B811234, 0x22222222, true}, {0x7BC0BEEF, 0x33333333, false},
+        {0x7B801234, 0x44444444, true}, {0, 0x55555555, true},          {0x00400010, 0x66666666, true},
     };
     const struct {
         const char* name;
         ScanRule rule;
     } rules[] = {
-        {"import scan", ImportScanRule(15)},
-        {"import scan, low limit", ImportScanRule(3)},
-        {"import scan, no limit", ImportScanRule(0)},
-        {"drawing scan", kDrawingScanRule},
+        {"import scan", ImportScanRule(15)},          {"import scan, low limit", ImportScanRule(3)},
+        {"import scan, no limit", ImportScanRule(0)}, {"drawing scan", kDrawingScanRule},
         {"word walk, no limit", {4, false, 0}},
     };
     constexpr std::size_t kSize = 0x8000;
@@ -256,7 +254,8 @@ TEST(ScanAndReplace, FindsWhatThePlainScanFindsOnVariedMemory) {
             EXPECT_EQ(got.count, expected.count) << c.name << ", seed " << seed;
             EXPECT_EQ(got.perTarget, expected.perTarget) << c.name << ", seed " << seed;
             for (std::uintptr_t at = kBase; at < kBase + kSize; at += 4)
-                ASSERT_EQ(fast.Get(at), plain.Get(at)) << c.name << ", seed " << seed << " at " << std::hex << at;
+                ASSERT_EQ(fast.Get(at), plain.Get(at))
+                    << c.name << ", seed " << seed << " at " << std::hex << at;
         }
     }
 }

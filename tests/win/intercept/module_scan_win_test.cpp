@@ -30,15 +30,15 @@ private:
 TEST(ProcessScanMemory, AsksTheSystemWhatCanBeRead) {
     Pages pages;
     ProcessScanMemory memory;
-    const std::uintptr_t far = pages.At(4 * Pages::kPage);
+    const std::uintptr_t limit = pages.At(4 * Pages::kPage);
     // The read-only page is one run, ending where the page without access begins.
-    const std::span<const std::uint8_t> run = memory.ReadableRun(pages.At(0), far);
+    const std::span<const std::uint8_t> run = memory.ReadableRun(pages.At(0), limit);
     EXPECT_EQ(run.data(), reinterpret_cast<const std::uint8_t*>(pages.At(0)));
     EXPECT_EQ(run.size(), Pages::kPage);
-    EXPECT_EQ(memory.ReadableRun(pages.At(Pages::kPage - 3), far).size(), 3u);
+    EXPECT_EQ(memory.ReadableRun(pages.At(Pages::kPage - 3), limit).size(), 3u);
     EXPECT_EQ(memory.ReadableRun(pages.At(8), pages.At(100)).size(), 92u); // never past the limit
-    EXPECT_TRUE(memory.ReadableRun(pages.At(Pages::kPage), far).empty());
-    EXPECT_TRUE(memory.ReadableRun(pages.At(2 * Pages::kPage), far).empty()); // reserved only
+    EXPECT_TRUE(memory.ReadableRun(pages.At(Pages::kPage), limit).empty());
+    EXPECT_TRUE(memory.ReadableRun(pages.At(2 * Pages::kPage), limit).empty()); // reserved only
     EXPECT_TRUE(memory.ReadableRun(0, 4096).empty());
     std::uint32_t word = 0;
     std::memcpy(&word, run.data() + 8, 4);
@@ -48,7 +48,8 @@ TEST(ProcessScanMemory, AsksTheSystemWhatCanBeRead) {
 TEST(ProcessScanMemory, ARunGoesOnAcrossNeighbouringReadableRegions) {
     Pages pages;
     DWORD old = 0;
-    ASSERT_TRUE(VirtualProtect(reinterpret_cast<void*>(pages.At(Pages::kPage)), Pages::kPage, PAGE_READWRITE, &old));
+    ASSERT_TRUE(
+        VirtualProtect(reinterpret_cast<void*>(pages.At(Pages::kPage)), Pages::kPage, PAGE_READWRITE, &old));
     ProcessScanMemory memory;
     EXPECT_EQ(memory.ReadableRun(pages.At(16), pages.At(4 * Pages::kPage)).size(), 2 * Pages::kPage - 16);
 }
