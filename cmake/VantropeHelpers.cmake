@@ -19,7 +19,8 @@ if(WIN32)
                                                     WIN32_LEAN_AND_MEAN)
 endif()
 if(VANTROPE_SANITIZE)
-    target_compile_options(vt_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    # Optimised, so the fuzzers run many inputs a second; frame pointers keep the reports' stacks whole.
+    target_compile_options(vt_options INTERFACE -O1 -fsanitize=address,undefined -fno-omit-frame-pointer
                                                 -fno-sanitize-recover=undefined)
     target_link_options(vt_options INTERFACE -fsanitize=address,undefined)
 endif()
