@@ -29,6 +29,15 @@ void SendMoved(HWND window) {
     ::SendMessageW(window, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
 
+// Whether the window's region is already `region`; for no region, whether the window has none.
+bool HasWindowRegion(HWND window, HRGN region) {
+    ui::UniqueRegion current(::CreateRectRgn(0, 0, 0, 0));
+    if (!current) return false;
+    const int kind = ::GetWindowRgn(window, current.Get());
+    if (!region) return kind == ERROR;
+    return kind != ERROR && ::EqualRgn(current.Get(), region);
+}
+
 // Ends the paint the system asks for when nothing is drawn through it.
 void ValidateByEmptyPaint(HWND window) {
     PAINTSTRUCT paint;
@@ -259,14 +268,17 @@ void PlayerRenderer::RenderRegion(const RenderFrameState& state) {
     ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     if (moveToPending_) ::SendMessageW(window_, kMoveWithFrameMessage, 0, 0);
 
-    paintDc = ::BeginPaint(window_, &paint);
-    // The window owns the region once it is set.
-    if (!shaped || region) {
+    // The shape and the bounds change before the paint begins, so what they make the system redraw
+    // is taken in by this paint instead of asking for another one. Most frames change neither.
+    if ((!shaped || region) && !HasWindowRegion(window_, region.Get())) {
+        // The window owns the region once it is set.
         if (::SetWindowRgn(window_, region.Get(), TRUE)) region.Release();
     }
     const Rect bounds = *updateRect_;
-    ::SetWindowPos(window_, nullptr, bounds.left, bounds.top, bounds.Width(), bounds.Height(),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    if (bounds != WindowRect(window_))
+        ::SetWindowPos(window_, nullptr, bounds.left, bounds.top, bounds.Width(), bounds.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    paintDc = ::BeginPaint(window_, &paint);
     if (paintDc) {
         const Rect now = WindowRect(window_);
         ::BitBlt(paintDc, 0, 0, now.Width(), now.Height(), memory.Get(), plan.source.x, plan.source.y,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace vt::test {
@@ -169,6 +170,45 @@ TEST_F(HostingTest, AnEmptyRegionGrowsWhenTheMovieShowsSomething) {
         return std::count(region.begin(), region.end(), true) == 80 * 50;
     }));
     EXPECT_EQ(type, SIMPLEREGION);
+}
+
+// One invalidation is one paint in the region way, whether the shape stays (nothing is set) or has to
+// be set again (here because something took the window's region away meanwhile).
+TEST_F(HostingTest, EachFrameOfTheRegionWayIsPaintedOnce) {
+    TestMainWindow window(40, 200, kStageWidth, kStageHeight, 0);
+    HostedMovie movie;
+    MovieWriter writer(6, kStageWidth * 20, kStageHeight * 20, 12);
+    swf::ShapeWriter shape;
+    shape.Rectangle(40 * 20, 20 * 20, 80 * 20, 50 * 20, shape.AddSolidFill({0, 0, 255, 255}));
+    writer.DefineShape(1, shape).Place(1, 1).DoAction(swf::ActionWriter().Stop()).ShowFrame();
+    ASSERT_TRUE(movie.Start(window, writer.Finish(), RenderWay::Region, false));
+    int type = 0;
+    auto shaped = [&] {
+        const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+        return std::count(region.begin(), region.end(), true) == 80 * 50;
+    };
+    ASSERT_TRUE(PumpUntil(shaped));
+    // The stopped movie asks for nothing more once its frame is shown.
+    int settled = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        const int before = window.paints;
+        PumpFor(300);
+        return std::exchange(settled, window.paints) == before && before == window.paints;
+    }));
+
+    for (const bool regionTakenAway : {false, true}) {
+        SCOPED_TRACE(regionTakenAway ? "region taken away" : "same shape");
+        if (regionTakenAway) {
+            SetWindowRgn(window.Get(), nullptr, FALSE);
+            ValidateRect(window.Get(), nullptr);
+        }
+        const int before = window.paints;
+        InvalidateRect(window.Get(), nullptr, FALSE);
+        ASSERT_TRUE(PumpUntil([&] { return window.paints > before; }));
+        PumpFor(300);
+        EXPECT_EQ(window.paints, before + 1);
+        EXPECT_TRUE(shaped());
+    }
 }
 
 // In full screen only the part the bounds function names is shown: the window takes that part of the
