@@ -1,5 +1,6 @@
 #include "main/tfrm_main.h"
 
+#include "commands/channel/private_messages.h"
 #include "config/placement.h"
 #include "config/registry_store_win.h"
 #include "engine/engine_environment.h"
@@ -53,10 +54,6 @@ void MakeFolder(const std::string& path, bool withParents) {
     if (!made) throw std::runtime_error("Can't create dir " + path);
 }
 
-void MakeTopmost(HWND window) {
-    ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
@@ -101,19 +98,21 @@ void TfrmMain::CreateParts() {
     HWND window = Handle();
     password_ = std::make_unique<PasswordPrompt>(window, settings_);
     installer_ = std::make_unique<InstallerFallback>(window, settings_, items_);
-    states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_);
+    states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_, PlayerControl_,
+                                             WindowStateParts());
     skin_ = std::make_unique<WindowSkin>(*this, settings_, items_);
     CaptionButtons::Actions captionActions;
     captionActions.minimize = [this] { states_->Minimize(); };
-    captionActions.maximize = [window] { ::PostMessageW(window, WM_COMMAND, MessageChannel::kMaximize, 0); };
+    captionActions.maximize = [window] {
+        ::PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(InternalCommand::Maximize), 0);
+    };
     captionActions.isFullScreen = [this] { return states_->IsFullScreen(); };
     caption_ = std::make_unique<CaptionButtons>(*this, settings_, CommandState_, std::move(captionActions));
     menu_ = std::make_unique<ContextMenu>(window, settings_, CommandState_, *preferences_, *states_,
                                           PlayerControl_);
     tray_ = std::make_unique<TrayAndSound>(window, settings_, *preferences_, items_,
                                            [this] { UpdateSoundMute(); });
-    setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_,
-                                           [this](bool changesKept) { SetupDialogClosed(changesKept); });
+    setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_);
     programs_ = std::make_unique<ExternalPrograms>(items_, RuntimeDir, RuntimeMarkerName);
     plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir, PlayerControl_, memoryFiles_,
                                             CommandState_, [this] { return states_->IsFullScreen(); });
@@ -138,12 +137,39 @@ void TfrmMain::CreateParts() {
     hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName, *preferences_,
                                                NtFamily(Globals().Os));
 
-    MessageChannel::Actions actions;
-    actions.toggleSound = [this] { tray_->ToggleSound(); };
-    actions.toggleAudio = [this] { tray_->ToggleAudio(); };
-    actions.minimize = [this] { states_->Minimize(); };
-    actions.setup = [this] { setup_->Open(); };
-    channel_ = std::make_unique<MessageChannel>(window, std::move(actions));
+    menu_->SetHooks({.setupVisible = [this] { return setup_->Visible(); },
+                     .iconClicked =
+                         [this](POINT screen) {
+                             POINT client = screen;
+                             ::ScreenToClient(Handle(), &client);
+                             const ui::GraphicImage& icon = caption_->Controls().imgIcon;
+                             if (!icon.Visible() || !icon.Bounds().Contains({client.x, client.y}))
+                                 return false;
+                             caption_->IconClick();
+                             return true;
+                         },
+                     .sendKey =
+                         [this](std::int32_t key) {
+                             notifications_->SendEngineKey(KeyMessage::Down, key);
+                             notifications_->SendEngineKey(KeyMessage::Up, key);
+                         }});
+    tray_->SetHooks({.releaseSetupDialog = [this] { setup_->Release(); },
+                     .restored =
+                         [this] {
+                             caption_->ShowMaximizeButtonUp();
+                             EnterPendingFullScreen();
+                         }});
+    setup_->SetEffects({.setRunAtStartup = [this](bool on) { tray_->SetRunAtStartup(on); },
+                        .soundChanged = [this] { UpdateSoundMute(); },
+                        .startAudio = [this] { tray_->StartAudio(); },
+                        .stopAudio = [this] { tray_->StopMedia(); },
+                        .showTrayIcon = [this] { tray_->MoveToTray(); },
+                        .leaveTray = [this] { tray_->LeaveTray(); }});
+
+    const MessageChannel::Options channelOptions{settings_.MessageOption() != 0,
+                                                 !Globals().Os.Windows95 && !Globals().Os.Windows98 &&
+                                                     !Globals().Os.WindowsME};
+    channel_ = std::make_unique<MessageChannel>(window, memoryFiles_, channelOptions, ChannelActions());
 }
 
 void TfrmMain::StopSetUp(int code) {
@@ -251,7 +277,7 @@ void TfrmMain::FormCreate() {
     InterceptUrlmonImports();
     InterceptShlwapiImports();
     InstallDrawingInterception();
-    if (settings_.StayOnTop()) MakeTopmost(Handle());
+    if (settings_.StayOnTop()) states_->SetStayOnTop(true);
 
     // Where the movie runs, and the runtime folder.
     ChooseInitialDir();
@@ -283,7 +309,7 @@ void TfrmMain::FormCreate() {
         plugins_->LoadPlugins();
     }
     tray_->UpdateWindowsStartupEntry();
-    if (preferences_->Values().AlwaysOnTop == 1) MakeTopmost(Handle());
+    if (preferences_->Values().AlwaysOnTop == 1) states_->SetStayOnTop(true);
     if (preferences_->Values().Mute == 1) tray_->RememberWaveOutVolume();
     hookBridge_->StartHookBridge();
 
@@ -478,10 +504,10 @@ void TfrmMain::SaveWindowPlacement() {
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     placement.bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    // No application-bar edge is taken yet: the window floats free.
-    placement.edgeInUse = kEdgeNone;
-    placement.wantedEdge = kEdgeNone;
-    placement.floating = win32::FromRECT(r);
+    const WindowStates::AppBar bar = states_->AppBarPlacement();
+    placement.edgeInUse = bar.edgeInUse;
+    placement.wantedEdge = bar.wantedEdge;
+    placement.floating = bar.floating;
     try {
         SavePlacement(registry_, preferences_->KeyPath(), placement);
     } catch (const std::exception&) {
@@ -490,14 +516,18 @@ void TfrmMain::SaveWindowPlacement() {
 }
 
 void TfrmMain::RestoreWindowPlacement() {
-    if (!settings_.RememberPosition()) return;
+    // The application bar floats where the window first shows until a placement says otherwise.
     RECT r{};
     ::GetWindowRect(Handle(), &r);
+    states_->RestoreAppBar(win32::FromRECT(r), std::nullopt);
+    if (!settings_.RememberPosition()) return;
     try {
         const LoadedPlacement loaded = LoadPlacement(registry_, preferences_->KeyPath(), win32::FromRECT(r),
                                                      DockSwitchesFrom(settings_));
-        if (loaded.restored)
+        if (loaded.restored) {
             SetBounds(loaded.bounds.left, loaded.bounds.top, loaded.bounds.width, loaded.bounds.height);
+            states_->RestoreAppBar(loaded.floating, loaded.edge);
+        }
         if (loaded.startMaximized.value_or(false)) Show(SW_MAXIMIZE);
     } catch (const std::exception&) {
         // A value of another type: the window keeps its computed place.
@@ -523,13 +553,17 @@ void TfrmMain::FormShow() {
     SizePlayerToWindow();
     states_->SetUpDocking();
     notifications_->MapJoystick();
-    Show(SW_SHOW);
-    ::SetForegroundWindow(Handle());
-    windowTimer_->Start(kWindowTimerPeriod);
-    if (settings_.FullScreenPending() == 1 && !::IsIconic(Handle())) {
-        settings_.SetFullScreenPending(0);
-        ::PostMessageW(Handle(), WM_USER + 0x78, 1, 0);
+    // A start in the tray keeps the window hidden, reachable through the icon; without the icon it
+    // shows as usual, since a hidden window could not be reached at all.
+    const bool startInTray =
+        settings_.StartInTray() == 1 && preferences_->Values().SystemTray_Icon == 1 && tray_->TrayIconAdded();
+    if (!startInTray) {
+        Show(SW_SHOW);
+        ::SetForegroundWindow(Handle());
     }
+    windowTimer_->Start(kWindowTimerPeriod);
+    if (CommandState_.AlwaysFullScreen) settings_.SetFullScreenPending(1);
+    if (!startInTray && !::IsIconic(Handle())) EnterPendingFullScreen();
     notifications_->SendStartNotifications();
 }
 
@@ -604,9 +638,9 @@ void TfrmMain::FormDestroy() {
     if (plugins_) plugins_->UnloadPlugins();
     if (AbortRun || !states_) return;
 
-    states_->ReleaseDisplayMode();
+    states_->WindowGoing();
     if (settings_.BlockTaskSwitch() == 1) hookBridge_->RemoveTaskSwitchHook();
-    tray_->StopMedia();
+    tray_->ReleaseMedia();
     ClearMutedMark();
     FreePlayerBuffers();
     tray_->RemoveTrayIcon();
@@ -646,18 +680,28 @@ bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         {PluginHost::kAfterShowMessage, &TfrmMain::OnAfterShow},
     };
     if (message == WM_PAINT && plugins_) plugins_->WindowPainted();
-    if (HandleHostMessage(message, wParam, lParam, result)) return true;
+    // The vocabulary and the states come before the player: it never sees what they take.
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (states_ && states_->HandleMessage(message, wParam, lParam, result)) return true;
     if (hookBridge_ && hookBridge_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (tray_ && tray_->HandleMessage(message, wParam, lParam, result)) return true;
     if (caption_ && caption_->HandleMessage(message, wParam, lParam, result)) return true;
     if (message == MovieNotifications::kRepeatKeyMessage && notifications_) {
         notifications_->RepeatEngineKey(wParam);
         result = 0;
         return true;
     }
-    if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
-    return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
-           Form::HandleMessage(message, wParam, lParam, result);
+    const bool mouseWasCaptured = ::GetCapture() != nullptr;
+    bool handled = HandleHostMessage(message, wParam, lParam, result);
+    if (!handled) {
+        if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
+        handled = ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
+                  Form::HandleMessage(message, wParam, lParam, result);
+    }
+    // A left press may start dragging the window once the player and the window's controls have had it.
+    if (states_ && (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP))
+        states_->MouseButtonHandled(message, lParam, mouseWasCaptured);
+    return handled;
 }
 
 LRESULT TfrmMain::OnClose(UINT, WPARAM, LPARAM) {
@@ -698,6 +742,7 @@ LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfrmMain::WindowTimerTimer() {
+    states_->FullScreenPointerTick();
     movement_->MovementStep();
     states_->WindowTimerTick();
 }
@@ -705,11 +750,13 @@ void TfrmMain::WindowTimerTimer() {
 // Configuration start: the setup dialog opens in place of the window, and closing it ends the engine.
 void TfrmMain::Timer1Timer() {
     Timer1->Stop();
-    setup_->Open();
+    setup_->OpenForConfiguration();
 }
 
-void TfrmMain::SetupDialogClosed(bool) {
-    if (CommandLineC) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+void TfrmMain::EnterPendingFullScreen() {
+    if (settings_.FullScreenPending() != 1) return;
+    settings_.SetFullScreenPending(0);
+    ::PostMessageW(Handle(), private_message::kFullScreen, 1, 0);
 }
 
 } // namespace vt

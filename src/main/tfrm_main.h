@@ -113,7 +113,8 @@ private:
     LRESULT OnAfterShow(UINT message, WPARAM wParam, LPARAM lParam);
     void WindowTimerTimer();
     void Timer1Timer();
-    void SetupDialogClosed(bool changesKept);
+    // A full screen the settings want right after the window shows, once it shows.
+    void EnterPendingFullScreen();
 
     // The player's system calls are redirected to the engine's replacements, which read what the
     // main window hands them (tfrm_main_intercept.cpp).
@@ -129,6 +130,10 @@ private:
 
     // The movie's command channel (tfrm_main_commands.cpp).
     void ConnectCommandDispatcher();
+
+    // What the window states and the message vocabulary are handed (tfrm_main_states.cpp).
+    WindowStates::Parts WindowStateParts();
+    MessageChannel::Actions ChannelActions();
 
     CommandLine commandLine_;
     EngineSettings settings_;

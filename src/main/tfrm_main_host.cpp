@@ -1,6 +1,7 @@
 // The main window's side of hosting the player: the container and the input it forwards, the stage
 // colours, the hand-over to windowless drawing, the painting of each frame and the mirror windows.
 
+#include "base/flag_scope.h"
 #include "commands/notify/engine_key.h"
 #include "engine/engine_globals.h"
 #include "main/tfrm_main.h"
@@ -9,20 +10,9 @@
 #include "win32/monitors.h"
 #include "win32/rect.h"
 #include "win32/text.h"
+#include "window/states/dock_edge.h"
 
 namespace vt {
-namespace {
-
-// Clears a flag when the scope that set it ends, however it ends.
-struct FlagScope {
-    bool& flag;
-    explicit FlagScope(bool& f) : flag(f) { flag = true; }
-    ~FlagScope() { flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-};
-
-} // namespace
 
 // The application window's menu filter while a frame is painted. The engine's framework has no
 // application window apart from the main window. Not built yet.
@@ -45,7 +35,8 @@ void TfrmMain::HostPlayerInWindow() {
     if (!PlayerControl_) return;
     PlayerHost::Options options;
     options.opaquePlayer = OpaqueWay();
-    options.keepAspect = settings_.KeepAspect() == 1;
+    // A window that docks at an edge takes the edge's size, not the movie's proportions.
+    options.keepAspect = settings_.KeepAspect() == 1 && !AnyDockingEdge(DockSwitchesFrom(settings_));
     options.movie = MovieFrameSize(MovieHeader_);
     options.frameRate = MovieFrameRate;
 

@@ -174,6 +174,13 @@ bool PlayerHost::Reactivate(const RECT& bounds) {
     return SUCCEEDED(object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.Get(), 0, window_, &position));
 }
 
+void PlayerHost::Deactivate() {
+    IOleObject* object = control_.OleObject();
+    if (!object) return;
+    if (auto inPlace = ComPtr<IOleObject>(object).As<IOleInPlaceObject>(IID_IOleInPlaceObject))
+        inPlace->UIDeactivate();
+}
+
 void PlayerHost::SizePlayer(std::int32_t width, std::int32_t height, bool force) {
     SizePlayerRequest request;
     request.requested = {width, height};

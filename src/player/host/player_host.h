@@ -97,6 +97,8 @@ public:
 
     // UI-deactivates the control and UI-activates it again at bounds.
     bool Reactivate(const RECT& bounds);
+    // UI-deactivates the control (until the next Reactivate or SizePlayer).
+    void Deactivate();
 
     // The control's rectangle in the window's client coordinates, and its size.
     Rect Bounds() const;

@@ -198,10 +198,14 @@ TEST(EngineStart, StaleFolderIsReplacedUnlessAFileInItIsInUse) {
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
 }
 
-TEST(EngineStart, ConfigurationStartShowsNoWindowAndEndsWhenTheSetupCloses) {
+TEST(EngineStart, ConfigurationStartShowsOnlyTheSetupAndEndsWhenItCloses) {
     Projector projector(Request("Configure", {TextItem("a.txt", "sub", "a")}));
     Process process = projector.Start({L"/c"});
-    EXPECT_FALSE(WaitForMain(process, "Configure").has_value());
+    const std::optional<WindowInfo> setup =
+        WaitForWindow(process, {.className = L"TSetupFrm", .visibleOnly = true}, kEngineTimeout);
+    ASSERT_TRUE(setup) << "no setup dialog";
+    EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = kMainWindowClass, .visibleOnly = true}));
+    PostMessageW(setup->handle, WM_CLOSE, 0, 0);
     EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }

@@ -113,6 +113,10 @@ void DeleteRegistryTree(HKEY root, const std::wstring& key) {
     RegDeleteKeyW(root, key.c_str());
 }
 
+void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name) {
+    RegDeleteKeyValueW(root, key.c_str(), name.c_str());
+}
+
 bool DeletedAtRestart(const std::filesystem::path& file) {
     win32::UniqueHKey key =
         OpenKey(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", KEY_QUERY_VALUE);

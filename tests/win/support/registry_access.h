@@ -29,5 +29,7 @@ bool DeletedAtRestart(const std::filesystem::path& file);
 
 // Removes the key with everything below it; a missing key is no error.
 void DeleteRegistryTree(HKEY root, const std::wstring& key);
+// Removes one value; a missing key or value is no error.
+void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name);
 
 } // namespace vt::e2e
