@@ -1,10 +1,15 @@
 #include "bench/win/start_measure.h"
 
 #include "bench/win/bench_stats.h"
+#include "tests/win/support/file_access.h"
 #include "tests/win/support/window_finder.h"
+#include "win32/text.h"
 
+#include <filesystem>
 #include <optional>
 #include <psapi.h>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <windows.h>
 
@@ -31,14 +36,26 @@ void Close(e2e::Process& process, HWND window) {
     process.WaitOrKill(std::chrono::seconds(20));
 }
 
-double CpuSeconds(HANDLE process) {
-    FILETIME created{}, ended{}, kernel{}, user{};
-    if (!::GetProcessTimes(process, &created, &ended, &kernel, &user)) return 0;
-    auto seconds = [](const FILETIME& t) {
-        return static_cast<double>(static_cast<std::uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) /
-               1e7;
-    };
-    return seconds(kernel) + seconds(user);
+// Wine gives no CPU times for another process, so they are read from the Linux process that runs it:
+// the one whose command line names the program (through Wine's drive for the root folder).
+std::optional<double> LinuxCpuSeconds(const std::wstring& programName) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(L"Z:\\proc", error)) {
+        const std::wstring pid = entry.path().filename().wstring();
+        if (pid.empty() || pid.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
+        const std::optional<std::string> commandLine = e2e::ReadFileBytes(entry.path() / L"cmdline");
+        if (!commandLine || commandLine->find(win32::WideToAnsi(programName)) == std::string::npos) continue;
+        const std::optional<std::string> stat = e2e::ReadFileBytes(entry.path() / L"stat");
+        if (!stat) continue;
+        // Fields after the parenthesised name: state is the 3rd, utime the 14th and stime the 15th.
+        std::istringstream fields(stat->substr(stat->rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14) ticks += std::stod(field);
+        return ticks / 100.0; // USER_HZ
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -70,13 +87,15 @@ double MeasureCpuShare(const e2e::LaunchOptions& options, const std::wstring& wi
     const std::optional<e2e::WindowInfo> window = WatchForWindow(process, windowClass);
     if (!window) return -1;
     std::this_thread::sleep_for(warmUp);
-    const double before = CpuSeconds(process.Handle());
+    const std::wstring name = options.program.filename().wstring();
+    const std::optional<double> before = LinuxCpuSeconds(name);
     const auto from = Clock::now();
     std::this_thread::sleep_for(span);
-    const double used = CpuSeconds(process.Handle()) - before;
+    const std::optional<double> after = LinuxCpuSeconds(name);
     const double wall = std::chrono::duration<double>(Clock::now() - from).count();
     Close(process, window->handle);
-    return used / wall;
+    if (!before || !after) return -1;
+    return (*after - *before) / wall;
 }
 
 } // namespace vt::bench

@@ -29,15 +29,6 @@ void SendMoved(HWND window) {
     ::SendMessageW(window, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
 
-// Whether the window's region is already `region`; for no region, whether the window has none.
-bool HasWindowRegion(HWND window, HRGN region) {
-    ui::UniqueRegion current(::CreateRectRgn(0, 0, 0, 0));
-    if (!current) return false;
-    const int kind = ::GetWindowRgn(window, current.Get());
-    if (!region) return kind == ERROR;
-    return kind != ERROR && ::EqualRgn(current.Get(), region);
-}
-
 // Ends the paint the system asks for when nothing is drawn through it.
 void ValidateByEmptyPaint(HWND window) {
     PAINTSTRUCT paint;
@@ -253,8 +244,12 @@ void PlayerRenderer::RenderRegion(const RenderFrameState& state) {
 
     Rect clip = plan.clip.value_or(Rect{});
     const bool shaped = RegionFromAlpha(AsConst(frame_.View()), plan.clip ? &clip : nullptr, regionRects_);
+    // A frame of the shape the window already has needs no new region: setting one is the dearest step
+    // of a frame, and in most frames of most movies the shape stays.
+    const bool sameShape =
+        shownShape_ && shownShape_->shaped == shaped && shownShape_->rects == regionRects_.rects;
     ui::UniqueRegion region;
-    if (shaped) {
+    if (shaped && !sameShape) {
         if (regionRects_.rects.empty()) {
             region.Reset(::CreateRectRgn(0, 0, 0, 0));
         } else {
@@ -269,10 +264,15 @@ void PlayerRenderer::RenderRegion(const RenderFrameState& state) {
     if (moveToPending_) ::SendMessageW(window_, kMoveWithFrameMessage, 0, 0);
 
     // The shape and the bounds change before the paint begins, so what they make the system redraw
-    // is taken in by this paint instead of asking for another one. Most frames change neither.
-    if ((!shaped || region) && !HasWindowRegion(window_, region.Get())) {
-        // The window owns the region once it is set.
-        if (::SetWindowRgn(window_, region.Get(), TRUE)) region.Release();
+    // is taken in by this paint instead of asking for another one.
+    if (!sameShape && (!shaped || region)) {
+        if (::SetWindowRgn(window_, region.Get(), TRUE)) {
+            // The window owns the region once it is set.
+            region.Release();
+            shownShape_ = ShownShape{shaped, regionRects_.rects};
+        } else {
+            shownShape_.reset();
+        }
     }
     const Rect bounds = *updateRect_;
     if (bounds != WindowRect(window_))

@@ -173,7 +173,7 @@ TEST_F(HostingTest, AnEmptyRegionGrowsWhenTheMovieShowsSomething) {
 }
 
 // One invalidation is one paint in the region way, whether the shape stays (nothing is set) or has to
-// be set again (here because something took the window's region away meanwhile).
+// be set again (here after a new frame bitmap, as a resize makes, with the window's region gone).
 TEST_F(HostingTest, EachFrameOfTheRegionWayIsPaintedOnce) {
     TestMainWindow window(40, 200, kStageWidth, kStageHeight, 0);
     HostedMovie movie;
@@ -199,6 +199,7 @@ TEST_F(HostingTest, EachFrameOfTheRegionWayIsPaintedOnce) {
     for (const bool regionTakenAway : {false, true}) {
         SCOPED_TRACE(regionTakenAway ? "region taken away" : "same shape");
         if (regionTakenAway) {
+            movie.renderer->FreeFrameBitmap();
             SetWindowRgn(window.Get(), nullptr, FALSE);
             ValidateRect(window.Get(), nullptr);
         }
