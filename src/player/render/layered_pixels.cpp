@@ -30,7 +30,11 @@ std::size_t BackgroundOffset(const MutableFrameView& frame, std::int32_t x, std:
     return (stored * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 4;
 }
 
-void MarkRow(std::uint8_t* pixel, std::uint8_t* kept, std::size_t count) {
+// The row passes are inlined into the area passes, so that each area pass is compiled as a whole
+// for the instruction set it is built for.
+#define VT_PIXEL_PASS [[gnu::always_inline]] inline
+
+VT_PIXEL_PASS void MarkRow(std::uint8_t* pixel, std::uint8_t* kept, std::size_t count) {
     std::size_t i = 0;
     for (; i + kFour <= count; i += kFour) {
         FourPixels four;
@@ -48,7 +52,7 @@ void MarkRow(std::uint8_t* pixel, std::uint8_t* kept, std::size_t count) {
     }
 }
 
-void ClearRow(std::uint8_t* pixel, const std::uint8_t* kept, std::size_t count) {
+VT_PIXEL_PASS void ClearRow(std::uint8_t* pixel, const std::uint8_t* kept, std::size_t count) {
     std::size_t i = 0;
     for (; i + kFour <= count; i += kFour) {
         FourPixels now, before;
@@ -62,14 +66,59 @@ void ClearRow(std::uint8_t* pixel, const std::uint8_t* kept, std::size_t count) 
         if (std::memcmp(pixel + i * 4, kept + i * 4, 4) == 0) std::memset(pixel + i * 4, 0, 4);
 }
 
-// Calls row(y) for every row of r in the order the rows are stored, so that both passes walk the
-// frame and its copy forwards through memory, as the processor's prefetching expects.
-template <typename Row> void ForEachStoredRow(const MutableFrameView& frame, const Rect& r, Row row) {
-    if (frame.bottomUp)
-        for (std::int32_t y = r.bottom - 1; y >= r.top; --y) row(y);
-    else
-        for (std::int32_t y = r.top; y < r.bottom; ++y) row(y);
+// Row k of r in the order the rows are stored, so that both passes walk the frame and its copy
+// forwards through memory, as the processor's prefetching expects.
+std::int32_t StoredRow(const MutableFrameView& frame, const Rect& r, std::int32_t k) {
+    return frame.bottomUp ? r.bottom - 1 - k : r.top + k;
 }
+
+VT_PIXEL_PASS void MarkArea(const MutableFrameView& frame, const Rect& r, std::uint8_t* background) {
+    const auto count = static_cast<std::size_t>(r.Width());
+    for (std::int32_t k = 0; k < r.Height(); ++k) {
+        const std::int32_t y = StoredRow(frame, r, k);
+        MarkRow(frame.Row(y) + std::ptrdiff_t{r.left} * 4, background + BackgroundOffset(frame, r.left, y),
+                count);
+    }
+}
+
+VT_PIXEL_PASS void ClearArea(const MutableFrameView& frame, const Rect& r, const std::uint8_t* background) {
+    const auto count = static_cast<std::size_t>(r.Width());
+    for (std::int32_t k = 0; k < r.Height(); ++k) {
+        const std::int32_t y = StoredRow(frame, r, k);
+        ClearRow(frame.Row(y) + std::ptrdiff_t{r.left} * 4, background + BackgroundOffset(frame, r.left, y),
+                 count);
+    }
+}
+
+void MarkAreaPlain(const MutableFrameView& frame, const Rect& r, std::uint8_t* background) {
+    MarkArea(frame, r, background);
+}
+void ClearAreaPlain(const MutableFrameView& frame, const Rect& r, const std::uint8_t* background) {
+    ClearArea(frame, r, background);
+}
+
+#if defined(__GNUC__) && defined(__i386__) && !defined(__SSE2__)
+// A 32-bit build for processors without SSE2 also carries the passes compiled for SSE2 and takes
+// them where the processor has it, which nearly every one running it does.
+[[gnu::target("sse2")]] void MarkAreaSse2(const MutableFrameView& frame, const Rect& r,
+                                          std::uint8_t* background) {
+    MarkArea(frame, r, background);
+}
+[[gnu::target("sse2")]] void ClearAreaSse2(const MutableFrameView& frame, const Rect& r,
+                                           const std::uint8_t* background) {
+    ClearArea(frame, r, background);
+}
+bool HasSse2() {
+    static const bool has = __builtin_cpu_supports("sse2");
+    return has;
+}
+#else
+constexpr auto MarkAreaSse2 = MarkAreaPlain;
+constexpr auto ClearAreaSse2 = ClearAreaPlain;
+constexpr bool HasSse2() {
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -78,22 +127,16 @@ void MarkCapturedBackground(const MutableFrameView& frame, const Rect& area,
     if (!frame.Valid()) return;
     if (background.size() != BackgroundSize(frame)) background.resize(BackgroundSize(frame));
     const Rect r = IntersectRect(area, frame.Bounds());
-    const std::size_t count = static_cast<std::size_t>(r.Width());
-    ForEachStoredRow(frame, r, [&](std::int32_t y) {
-        MarkRow(frame.Row(y) + std::ptrdiff_t{r.left} * 4,
-                background.data() + BackgroundOffset(frame, r.left, y), count);
-    });
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    (HasSse2() ? MarkAreaSse2 : MarkAreaPlain)(frame, r, background.data());
 }
 
 void ClearUnchangedBackground(const MutableFrameView& frame, const Rect& area,
                               const std::vector<std::uint8_t>& background) {
     if (!frame.Valid() || background.size() != BackgroundSize(frame)) return;
     const Rect r = IntersectRect(area, frame.Bounds());
-    const std::size_t count = static_cast<std::size_t>(r.Width());
-    ForEachStoredRow(frame, r, [&](std::int32_t y) {
-        ClearRow(frame.Row(y) + std::ptrdiff_t{r.left} * 4,
-                 background.data() + BackgroundOffset(frame, r.left, y), count);
-    });
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    (HasSse2() ? ClearAreaSse2 : ClearAreaPlain)(frame, r, background.data());
 }
 
 } // namespace vt
