@@ -36,6 +36,17 @@ std::vector<std::uint8_t> StageMovie(bool withShape, int version = 6) {
     return movie.Finish();
 }
 
+// The blue rectangle of StageMovie on a stage without a background, after `emptyFrames` frames
+// showing nothing; the movie stops there.
+std::vector<std::uint8_t> StoppingRectangleMovie(int emptyFrames) {
+    MovieWriter movie(6, kStageWidth * 20, kStageHeight * 20, 12);
+    for (int i = 0; i < emptyFrames; ++i) movie.ShowFrame();
+    swf::ShapeWriter shape;
+    shape.Rectangle(40 * 20, 20 * 20, 80 * 20, 50 * 20, shape.AddSolidFill({0, 0, 255, 255}));
+    movie.DefineShape(1, shape).Place(1, 1).DoAction(swf::ActionWriter().Stop()).ShowFrame();
+    return movie.Finish();
+}
+
 // Sizes kept to the movie's ratio.
 PlayerHost::Options KeepAspectOptions() {
     PlayerHost::Options options;
@@ -158,12 +169,7 @@ TEST_F(HostingTest, AFullyTransparentFrameGivesAnEmptyRegion) {
 TEST_F(HostingTest, AnEmptyRegionGrowsWhenTheMovieShowsSomething) {
     TestMainWindow window(40, 200, kStageWidth, kStageHeight, 0);
     HostedMovie movie;
-    MovieWriter writer(6, kStageWidth * 20, kStageHeight * 20, 12);
-    swf::ShapeWriter shape;
-    shape.Rectangle(40 * 20, 20 * 20, 80 * 20, 50 * 20, shape.AddSolidFill({0, 0, 255, 255}));
-    writer.ShowFrame().ShowFrame().ShowFrame().DefineShape(1, shape).Place(1, 1);
-    writer.DoAction(swf::ActionWriter().Stop()).ShowFrame();
-    ASSERT_TRUE(movie.Start(window, writer.Finish(), RenderWay::Region, false));
+    ASSERT_TRUE(movie.Start(window, StoppingRectangleMovie(3), RenderWay::Region, false));
     int type = 0;
     EXPECT_TRUE(PumpUntil([&] {
         const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
@@ -177,11 +183,7 @@ TEST_F(HostingTest, AnEmptyRegionGrowsWhenTheMovieShowsSomething) {
 TEST_F(HostingTest, EachFrameOfTheRegionWayIsPaintedOnce) {
     TestMainWindow window(40, 200, kStageWidth, kStageHeight, 0);
     HostedMovie movie;
-    MovieWriter writer(6, kStageWidth * 20, kStageHeight * 20, 12);
-    swf::ShapeWriter shape;
-    shape.Rectangle(40 * 20, 20 * 20, 80 * 20, 50 * 20, shape.AddSolidFill({0, 0, 255, 255}));
-    writer.DefineShape(1, shape).Place(1, 1).DoAction(swf::ActionWriter().Stop()).ShowFrame();
-    ASSERT_TRUE(movie.Start(window, writer.Finish(), RenderWay::Region, false));
+    ASSERT_TRUE(movie.Start(window, StoppingRectangleMovie(0), RenderWay::Region, false));
     int type = 0;
     auto shaped = [&] {
         const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
