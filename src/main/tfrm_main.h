@@ -21,7 +21,7 @@
 #include "player/host/stage_colour_probe.h"
 #include "player/installer/installer_fallback.h"
 #include "player/movement/movement_modes.h"
-#include "player/movie_header.h"
+#include "swf/movie_header.h"
 #include "player/player_control.h"
 #include "player/render/player_bounds_call.h"
 #include "player/render/player_renderer.h"

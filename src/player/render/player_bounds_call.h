@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/geometry.h"
-#include "player/movie_header.h"
+#include "swf/movie_header.h"
 #include "player/player_control.h"
 
 #include <optional>

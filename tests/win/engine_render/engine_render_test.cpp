@@ -9,7 +9,7 @@
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
 #include "tools/screenshot/screen_capture.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 #include "ui/message_loop.h"
 
 #include <algorithm>

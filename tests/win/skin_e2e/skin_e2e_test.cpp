@@ -7,7 +7,7 @@
 #include "tests/win/engine/engine_window.h"
 #include "tests/win/support/polling.h"
 #include "tools/pack/skin_pack.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 #include "ui/picture_encode.h"
 
 #include <gtest/gtest.h>
