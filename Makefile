@@ -20,7 +20,7 @@ ASAN   := $(BUILD)/native-asan
 WIN    := $(BUILD)/win
 
 .PHONY: all deps build build-native build-asan build-win test test-native test-asan test-fuzz test-win \
-	    fuzz demo bench soak storm corpus clean
+	    fuzz demo bench bench-win soak storm corpus clean
 
 all: build
 
@@ -84,6 +84,10 @@ corpus: build-native
 
 bench: build-native
 	scripts/run-benchmarks.sh $(NATIVE)/bench
+
+# Start, memory, extraction and the region way's CPU under Wine, against floors run the same way.
+bench-win: build-win
+	VT_BUILD_DIR=$(abspath $(BUILD)) scripts/wine-env.sh wine $(WIN)/bin/bench_win.exe
 
 # Plays an animated projector sending commands every frame for SOAK_SECONDS under Wine and prints its
 # GDI and USER objects, handles and private bytes at the start, every 10 s and at the end.
