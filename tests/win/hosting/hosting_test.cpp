@@ -7,6 +7,7 @@
 #include "player/render/player_renderer.h"
 #include "tests/win/hosting/hosting_fixture.h"
 #include "tools/swf/movie_writer.h"
+#include "ui/gdi_object.h"
 
 #include <algorithm>
 #include <cstring>
@@ -316,6 +317,53 @@ TEST_F(HostingTest, MirrorWindowsShowTheFrame) {
     EXPECT_EQ(WindowPixel(clone, 5, 25), RGB(0, 0, 0));
     EXPECT_EQ(WindowPixel(clone, 30, 3), RGB(255, 0, 0));
     EXPECT_EQ(WindowPixel(clone, 50, 15), RGB(0, 0, 255));
+}
+
+// One pixel of a mirror's picture (0x00RRGGBB), read from the bitmap itself.
+std::uint32_t ClonePicturePixel(const TfrmClone& clone, int x, int y) {
+    const Size size = clone.PictureSize();
+    if (!clone.Picture() || x < 0 || y < 0 || x >= size.width || y >= size.height) return 0xFFFFFFFFu;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.width;
+    info.bmiHeader.biHeight = -size.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) *
+                                      static_cast<std::size_t>(size.height));
+    ui::WindowDC screen(nullptr);
+    if (!GetDIBits(screen.Get(), clone.Picture(), 0, static_cast<UINT>(size.height), pixels.data(), &info,
+                   DIB_RGB_COLORS))
+        return 0xFFFFFFFFu;
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) +
+                  static_cast<std::size_t>(x)] &
+           0xFFFFFFu;
+}
+
+// In the region and layered ways the mirrors get the part of the frame the window shows, wherever the
+// window stands on its monitor.
+TEST_F(HostingTest, MirrorsOfTheShapedWaysShowTheFrameTheWindowShows) {
+    const struct {
+        RenderWay way;
+        DWORD exStyle;
+    } ways[] = {{RenderWay::Region, 0}, {RenderWay::Layered, WS_EX_LAYERED}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(static_cast<int>(way.way));
+        TestMainWindow window(300, 200, kStageWidth, kStageHeight, way.exStyle);
+        window.frameState.monitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        HostedMovie movie;
+        ASSERT_TRUE(movie.Start(window, StageMovie(true), way.way, false));
+        movie.renderer->OpenClones({Rect{620, 300, 820, 400}});
+        TfrmClone* clone = movie.renderer->Clone(0);
+        ASSERT_NE(clone, nullptr);
+        // The blue rectangle of the stage, where the window shows it, once a frame was painted.
+        InvalidateRect(window.Get(), nullptr, FALSE);
+        EXPECT_TRUE(PumpUntil([&] { return ClonePicturePixel(*clone, 50, 30) == 0x0000FFu; }));
+        EXPECT_EQ(clone->PictureSize(), (Size{kStageWidth, kStageHeight}));
+        EXPECT_EQ(ClonePicturePixel(*clone, 115, 65), 0x0000FFu);
+        EXPECT_NE(ClonePicturePixel(*clone, 130, 30), 0x0000FFu);
+    }
 }
 
 TEST_F(HostingTest, KeepAspectKeepsTheMovieRatioOnResize) {
