@@ -450,16 +450,18 @@ void TfrmMain::LoadPreferences() {
     UpdateSoundMute();
 }
 
+// The bounds of the window and what the window states keep of the application bar: the edge in use
+// (or the wanted one) and the floating rectangle.
 void TfrmMain::SaveWindowPlacement() {
     PlacementToSave placement;
     placement.maximized = ::IsZoomed(Handle()) != FALSE;
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     placement.bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    // No application-bar edge is taken yet: the window floats free.
-    placement.edgeInUse = kEdgeNone;
-    placement.wantedEdge = kEdgeNone;
-    placement.floating = win32::FromRECT(r);
+    const WindowStates::AppBar appBar = states_->AppBarPlacement();
+    placement.edgeInUse = appBar.edgeInUse;
+    placement.wantedEdge = appBar.wantedEdge;
+    placement.floating = appBar.floating;
     try {
         SavePlacement(registry_, preferences_->KeyPath(), placement);
     } catch (const std::exception&) {
@@ -467,15 +469,20 @@ void TfrmMain::SaveWindowPlacement() {
     }
 }
 
+// The floating rectangle starts as the window's bounds; a saved placement gives back the bounds, the
+// floating rectangle and the edge the placement rules take again.
 void TfrmMain::RestoreWindowPlacement() {
-    if (!settings_.RememberPosition()) return;
     RECT r{};
     ::GetWindowRect(Handle(), &r);
+    states_->RestoreAppBar(win32::FromRECT(r), std::nullopt);
+    if (!settings_.RememberPosition()) return;
     try {
         const LoadedPlacement loaded = LoadPlacement(registry_, preferences_->KeyPath(), win32::FromRECT(r),
                                                      DockSwitchesFrom(settings_));
-        if (loaded.restored)
+        if (loaded.restored) {
             SetBounds(loaded.bounds.left, loaded.bounds.top, loaded.bounds.width, loaded.bounds.height);
+            states_->RestoreAppBar(loaded.floating, loaded.edge);
+        }
         if (loaded.startMaximized.value_or(false)) Show(SW_MAXIMIZE);
     } catch (const std::exception&) {
         // A value of another type: the window keeps its computed place.
