@@ -619,7 +619,20 @@ void TfrmMain::RemoveExtractedFiles() {
     items_.ClearLists();
 }
 
+// A left press starts dragging the window after its own handling, which hands it to the windowless
+// player. Whether a window held the mouse is judged as the press comes, before the player takes the
+// capture for its own buttons.
 bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message != WM_LBUTTONDOWN || inBaseProcedure_ || !states_)
+        return HandleWindowMessage(message, wParam, lParam, result);
+    const bool mouseWasCaptured = ::GetCapture() != nullptr;
+    if (!HandleWindowMessage(message, wParam, lParam, result))
+        result = DefaultProcedure(message, wParam, lParam);
+    states_->StartClickDrag(mouseWasCaptured);
+    return true;
+}
+
+bool TfrmMain::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static constexpr ui::MessageEntry<TfrmMain> kMessages[] = {
         {WM_CLOSE, &TfrmMain::OnClose},
         {WM_DESTROY, &TfrmMain::OnDestroy},

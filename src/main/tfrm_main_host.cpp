@@ -59,7 +59,7 @@ void TfrmMain::HostPlayerInWindow() {
             Interception().Keys().Release(key);
     };
     callbacks.keyboardInteraction = [this] { return preferences_->Values().KeyboardInteraction != 0; };
-    callbacks.leftButtonDown = [this] { states_->StartClickDrag(::GetCapture() != nullptr); };
+    callbacks.leftButtonDown = [this](bool mouseWasCaptured) { states_->StartClickDrag(mouseWasCaptured); };
     callbacks.baseProcedure = [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return BaseProcedure(message, wParam, lParam);
     };

@@ -397,7 +397,7 @@ TEST_F(HostingTest, TheFilterStandsInFrontOfThePlayersOwnWindow) {
     int leftClicks = 0;
     PlayerHost::Callbacks callbacks;
     callbacks.keyboardInteraction = [&] { return keyboard; };
-    callbacks.leftButtonDown = [&] { ++leftClicks; };
+    callbacks.leftButtonDown = [&](bool) { ++leftClicks; };
     {
         PlayerHost host(window.Get(), *control, {}, std::move(callbacks));
         ASSERT_TRUE(host.HostInWindow({0, 0, kStageWidth, kStageHeight}));
