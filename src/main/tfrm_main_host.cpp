@@ -196,9 +196,9 @@ RenderFrameState TfrmMain::FrameState() const {
 
 // The movie function the full-screen commands named, if any.
 BoundsFunctionCall TfrmMain::BoundsFunction() const {
-    return {win32::AnsiToWide(CommandState_.BoundsFunctionTarget),
-            win32::AnsiToWide(CommandState_.BoundsFunctionName),
-            win32::AnsiToWide(CommandState_.BoundsFunctionArgument)};
+    return {win32::ToWide(CommandState_.BoundsFunctionTarget),
+            win32::ToWide(CommandState_.BoundsFunctionName),
+            win32::ToWide(CommandState_.BoundsFunctionArgument)};
 }
 
 std::optional<Rect> TfrmMain::RunFullScreenBoundsFunction() {

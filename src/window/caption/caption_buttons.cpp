@@ -9,7 +9,7 @@ void CaptionButtons::Place() {
     // Not built yet: the caption buttons and the caption label.
 }
 
-void CaptionButtons::CaptionChanged(std::string_view) {
+void CaptionButtons::CaptionChanged(std::u16string_view) {
     // Not built yet: the caption label; the window's own caption is set by the command itself.
 }
 

@@ -19,8 +19,8 @@ public:
 
     // Places the buttons and the label on the border once the skin is applied, at show time.
     void Place();
-    // The title changed (the movie's "setcaption:"); the label shows it. Text in the ANSI code page.
-    void CaptionChanged(std::string_view caption);
+    // The title changed (the movie's "setcaption:"); the label shows it.
+    void CaptionChanged(std::u16string_view caption);
 
 private:
     HWND window_;
