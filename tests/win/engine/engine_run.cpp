@@ -1,6 +1,7 @@
 #include "tests/win/engine/engine_run.h"
 
 #include "tests/win/support/file_access.h"
+#include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
 #include "tools/swf/movie_writer.h"
 #include "win32/text.h"
@@ -19,6 +20,21 @@ std::optional<WindowInfo> WaitForMain(const Process& process, const std::string&
 std::optional<DWORD> CloseAndWait(Process& process, HWND window) {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     return process.WaitOrKill(kEngineTimeout);
+}
+
+std::optional<DWORD> WaitClosingWindows(Process& process, std::vector<std::wstring>& closed,
+                                        const std::wstring& className, std::chrono::milliseconds timeout) {
+    WaitUntil(
+        [&] {
+            for (const WindowInfo& window : TopLevelWindows(process.Id())) {
+                if (!window.visible || !Matches(window, {.className = className})) continue;
+                closed.push_back(window.caption);
+                ::PostMessageW(window.handle, WM_CLOSE, 0, 0);
+            }
+            return !process.Running();
+        },
+        timeout, std::chrono::milliseconds(50));
+    return process.WaitOrKill(std::chrono::milliseconds(0));
 }
 
 PackRequest FreeRequest(const std::string& title, std::vector<std::uint8_t> movie) {

@@ -37,6 +37,13 @@ std::optional<WindowInfo> WaitForMain(const Process& process, const std::string&
 // Asks the engine to close as the user would and waits for it to end (killing it if it hangs).
 std::optional<DWORD> CloseAndWait(Process& process, HWND window);
 
+// Waits for the engine to end (killing it after the timeout). Every window of the given class (the
+// system's dialog boxes unless told otherwise) that it shows meanwhile is closed, and its caption kept
+// in `closed`, so a test notices a dialog it did not expect instead of hanging on it.
+std::optional<DWORD> WaitClosingWindows(Process& process, std::vector<std::wstring>& closed,
+                                        const std::wstring& className = kDialogClassName,
+                                        std::chrono::milliseconds timeout = kEngineTimeout);
+
 // A session item held in text.
 SessionItem TextItem(std::string name, std::string tag, std::string text);
 

@@ -68,12 +68,17 @@ TEST(EngineStart, NoSessionEndsWithCodeTwo) {
     EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 2u);
 }
 
+// A player older than the movie gets no second chance while the installer fallback is not built: the
+// engine ends at once with code 3. Once the fallback exists it tells the user first (the session offers
+// neither an installer nor a download); this test then fails on that message and is to check it.
 TEST(EngineStart, PlayerOlderThanTheMovieEndsWithCodeThreeAndNoRuntimeFolder) {
     Projector projector(Request("Too old"));
     LaunchOptions options = projector.Options();
     options.environment.emplace_back(L"STANDIN_FLASH_VERSION", L"0x00010000");
     Process process = Process::Start(options);
-    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 3u);
+    std::vector<std::wstring> dialogs;
+    EXPECT_EQ(WaitClosingWindows(process, dialogs), 3u);
+    EXPECT_TRUE(dialogs.empty()) << "the engine showed a message before it ended";
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }
 
@@ -199,11 +204,16 @@ TEST(EngineStart, StaleFolderIsReplacedUnlessAFileInItIsInUse) {
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
 }
 
+// A configuration start ("/c") shows no main window and opens the setup dialog in its place; closing
+// the dialog ends the engine. The dialog is closed here as the user would; while it is not built yet
+// it is gone as soon as it is asked for, and the engine ends by itself.
 TEST(EngineStart, ConfigurationStartShowsNoWindowAndEndsWhenTheSetupCloses) {
     Projector projector(Request("Configure", {TextItem("a.txt", "sub", "a")}));
     Process process = projector.Start({L"/c"});
-    EXPECT_FALSE(WaitForMain(process, "Configure").has_value());
-    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
+    std::vector<std::wstring> dialogs;
+    EXPECT_EQ(WaitClosingWindows(process, dialogs, L"TSetupFrm"), 0u);
+    EXPECT_LE(dialogs.size(), 1u) << "one setup dialog at most";
+    EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = kMainWindowClass, .visibleOnly = true}));
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }
 

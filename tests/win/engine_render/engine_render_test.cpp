@@ -523,6 +523,7 @@ TEST(EngineRender, ClickToMoveDragsTheWindowOfTheWindowlessPlayer) {
     EngineUnderTest engine(request);
     ASSERT_TRUE(engine.Window());
     ASSERT_TRUE(engine.MovieDone());
+    BringToTop(engine.Window(), 960, 230);
     RECT start{};
     ::GetWindowRect(engine.Window(), &start);
     // The middle of the movie's shape, which the window's region holds.
@@ -608,11 +609,15 @@ TEST(EngineRender, APlayerOlderThanTheMovieEndsWithCodeThree) {
         EXPECT_TRUE(engine.MovieDone());
         EXPECT_EQ(engine.Close(), 0u);
     }
+    // No second chance while the installer fallback is not built; once it is, its message to the user
+    // shows up here.
     Projector projector(RenderRequest("Player too old", ShapeMovie(kShape, 9), 0, 0));
     LaunchOptions options = projector.Options();
     options.environment.insert(options.environment.end(), version8.begin(), version8.end());
     Process process = Process::Start(options);
-    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 3u);
+    std::vector<std::wstring> dialogs;
+    EXPECT_EQ(WaitClosingWindows(process, dialogs), 3u);
+    EXPECT_TRUE(dialogs.empty()) << "the engine showed a message before it ended";
 }
 
 } // namespace

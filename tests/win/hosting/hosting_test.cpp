@@ -121,11 +121,12 @@ TEST_F(HostingTest, TheRegionCoversExactlyThePaintedPixels) {
     HostedMovie movie;
     ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Region, false));
     EXPECT_EQ(movie.host->Bounds(), (Rect{0, 0, kStageWidth, kStageHeight}));
-    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
-    PumpFor(100);
-
     int type = 0;
-    const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+    std::vector<bool> region;
+    EXPECT_TRUE(PumpUntil([&] {
+        region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+        return window.paints > 0 && Extent(region, kStageWidth) == std::vector<int>{40, 20, 120, 70};
+    }));
     const std::vector<bool> painted = PaintedPixels(*movie.control, kStageWidth, kStageHeight);
     EXPECT_NE(type, ERROR);
     EXPECT_NE(type, NULLREGION);
@@ -146,11 +147,12 @@ TEST_F(HostingTest, AFullyTransparentFrameGivesAnEmptyRegion) {
     TestMainWindow window(40, 200, kStageWidth, kStageHeight, 0);
     HostedMovie movie;
     ASSERT_TRUE(movie.Start(window, StageMovie(false), RenderWay::Region, false));
-    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
-    PumpFor(100);
     int type = 0;
-    const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
-    EXPECT_EQ(type, NULLREGION);
+    std::vector<bool> region;
+    EXPECT_TRUE(PumpUntil([&] {
+        region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+        return window.paints > 0 && type == NULLREGION;
+    }));
     EXPECT_EQ(std::count(region.begin(), region.end(), true), 0);
 }
 
@@ -194,10 +196,11 @@ TEST_F(HostingTest, FullScreenShowsTheBoundsFunctionsArea) {
         window.frameState.monitor = {0, 0, kStageWidth, kStageHeight};
         window.paints = 0;
         InvalidateRect(window.Get(), nullptr, FALSE);
-        ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
-        PumpFor(100);
         RECT r{};
-        GetWindowRect(window.Get(), &r);
+        EXPECT_TRUE(PumpUntil([&] {
+            GetWindowRect(window.Get(), &r);
+            return window.paints > 0 && r.left == 30 && r.top == 10 && r.right == 130 && r.bottom == 80;
+        }));
         EXPECT_EQ(r.left, 30) << static_cast<int>(way.way);
         EXPECT_EQ(r.top, 10);
         EXPECT_EQ(r.right, 130);
@@ -220,19 +223,20 @@ TEST_F(HostingTest, TheOpaqueWayCentresTheMovieBetweenBlackBars) {
     const PlayerHost::Options options = KeepAspectOptions();
     ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Opaque, true, options));
     EXPECT_EQ(movie.host->Bounds(), (Rect{50, 0, 250, kStageHeight}));
-    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
-    PumpFor(200);
-    InvalidateRect(window.Get(), nullptr, FALSE);
-    UpdateWindow(window.Get());
-
-    EXPECT_EQ(WindowPixel(window.Get(), 10, 50), RGB(0, 0, 0));
-    EXPECT_EQ(WindowPixel(window.Get(), 49, 5), RGB(0, 0, 0));
-    EXPECT_EQ(WindowPixel(window.Get(), 290, 50), RGB(0, 0, 0));
-    EXPECT_EQ(WindowPixel(window.Get(), 250, 95), RGB(0, 0, 0));
-    // The stage starts at x = 50: its red background, and the blue rectangle moved along with it.
-    EXPECT_EQ(WindowPixel(window.Get(), 55, 5), RGB(255, 0, 0));
-    EXPECT_EQ(WindowPixel(window.Get(), 245, 95), RGB(255, 0, 0));
-    EXPECT_EQ(WindowPixel(window.Get(), 50 + 50, 30), RGB(0, 0, 255));
+    // The bars, and from x = 50 the stage: its red background and the blue rectangle moved along with it.
+    const struct {
+        int x, y;
+        COLORREF colour;
+    } points[] = {{10, 50, RGB(0, 0, 0)},       {49, 5, RGB(0, 0, 0)},   {290, 50, RGB(0, 0, 0)},
+                  {250, 95, RGB(0, 0, 0)},      {55, 5, RGB(255, 0, 0)}, {245, 95, RGB(255, 0, 0)},
+                  {50 + 50, 30, RGB(0, 0, 255)}};
+    const auto allShown = [&] {
+        return std::all_of(std::begin(points), std::end(points),
+                           [&](const auto& p) { return WindowPixel(window.Get(), p.x, p.y) == p.colour; });
+    };
+    EXPECT_TRUE(PumpUntil([&] { return window.paints > 0 && allShown(); }));
+    for (const auto& p : points)
+        EXPECT_EQ(WindowPixel(window.Get(), p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 std::uint32_t FramePixel(PlayerRenderer& renderer, int x, int y) {
@@ -251,8 +255,11 @@ TEST_F(HostingTest, TheLayeredWayShowsOnlyWhatTheMoviePainted) {
         HostedMovie movie;
         ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Layered, false));
         window.frameState.playerVersion8 = version8;
-        ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
-        PumpFor(100);
+        // The blue rectangle shows once a frame with it was painted.
+        EXPECT_TRUE(PumpUntil([&] {
+            return window.paints > 0 && movie.renderer->Frame().Valid() &&
+                   FramePixel(*movie.renderer, 50, 30) == 0xFF0000FFu;
+        })) << version8;
         EXPECT_TRUE(movie.renderer->LastLayeredUpdateSucceeded()) << version8;
         ASSERT_TRUE(movie.renderer->Frame().Valid());
         EXPECT_EQ(movie.renderer->Frame().GetSize(), (Size{kStageWidth, kStageHeight}));
@@ -298,9 +305,17 @@ TEST_F(HostingTest, MirrorWindowsShowTheFrame) {
     movie.renderer->OpenClones({Rect{620, 300, 770, 350}});
     ASSERT_EQ(movie.renderer->CloneCount(), 1u);
     InvalidateRect(window.Get(), nullptr, FALSE);
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(movie.renderer->Clone(0)->Handle()) != FALSE; }));
-    PumpFor(100);
     HWND clone = movie.renderer->Clone(0)->Handle();
+    // Half the size of the 300 x 100 picture: the black bar, the red stage and the blue rectangle.
+    const struct {
+        int x, y;
+        COLORREF colour;
+    } points[] = {{5, 25, RGB(0, 0, 0)}, {30, 3, RGB(255, 0, 0)}, {50, 15, RGB(0, 0, 255)}};
+    const auto allShown = [&] {
+        return std::all_of(std::begin(points), std::end(points),
+                           [&](const auto& p) { return WindowPixel(clone, p.x, p.y) == p.colour; });
+    };
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(clone) != FALSE && allShown(); }));
     RECT r{};
     GetWindowRect(clone, &r);
     EXPECT_EQ(r.left, 620);
@@ -312,11 +327,7 @@ TEST_F(HostingTest, MirrorWindowsShowTheFrame) {
     wchar_t caption[16] = {};
     GetWindowTextW(clone, caption, 16);
     EXPECT_STREQ(caption, L"Clone");
-    // Half the size of the 300 x 100 picture: the black bar, the red stage and the blue rectangle.
-    UpdateWindow(clone);
-    EXPECT_EQ(WindowPixel(clone, 5, 25), RGB(0, 0, 0));
-    EXPECT_EQ(WindowPixel(clone, 30, 3), RGB(255, 0, 0));
-    EXPECT_EQ(WindowPixel(clone, 50, 15), RGB(0, 0, 255));
+    for (const auto& p : points) EXPECT_EQ(WindowPixel(clone, p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 // One pixel of a mirror's picture (0x00RRGGBB), read from the bitmap itself.
@@ -623,7 +634,7 @@ TEST_F(HostingTest, DirectDrawSurvivesAModeThatCannotBeSet) {
         display.Open();
     } catch (const EDelphiDirectDrawError&) {
         EXPECT_FALSE(display.Opened());
-        return;
+        GTEST_SKIP() << "DirectDraw is not available here";
     }
     ASSERT_TRUE(display.Opened());
     EXPECT_GT(display.CurrentDepth(), 0);
