@@ -56,7 +56,9 @@ std::size_t ByteViewStream::Read(void* buffer, std::size_t count) {
     return n;
 }
 
-void ByteViewStream::Write(const void*, std::size_t) { throw StreamError("Stream write error"); }
+void ByteViewStream::Write(const void*, std::size_t) {
+    throw StreamError("Stream write error");
+}
 
 std::int64_t ByteViewStream::Seek(std::int64_t offset, SeekOrigin origin) {
     position_ = static_cast<std::size_t>(
