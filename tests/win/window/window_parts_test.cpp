@@ -44,77 +44,74 @@ TEST(MessageChannel, RoutesEachMenuCommandToItsAction) {
     EXPECT_TRUE(empty.HandleMessage(WM_COMMAND, 136, 0, result));
 }
 
-// Whether the engine's item of that id in the player's menu is checked; nullopt when it is not shown.
-std::optional<bool> Checked(const EngineSettings& settings, const ContextMenu& menu, std::uint32_t id) {
-    const std::vector<MenuAddition> items = EngineMenuItems(settings, menu.PlayerMenuState());
-    const auto found =
-        std::find_if(items.begin(), items.end(), [&](const MenuAddition& item) { return item.id == id; });
-    if (found == items.end()) return std::nullopt;
-    return found->checked;
-}
+constexpr std::uint32_t kSoundItem = 40013, kAudioItem = 40015;
+const std::string kKey = "Software\\Corvane\\W2\\marks.exe";
 
-// The Sound and MIDI items of the player's menu, chosen, flip their preferences through the main
-// window's commands; their marks follow the live preferences at once, and a forced value wins.
-TEST(PlayerMenuMarks, FollowTheSoundAndAudioToggles) {
-    constexpr std::uint32_t kSoundItem = 40013, kAudioItem = 40015;
-    const std::string key = "Software\\Corvane\\W2\\marks.exe";
-    EngineSettings settings;
-    settings.SetByName("MenuItems.SoundSwitch", 1);
-    settings.SetByName("MenuItems.AudioSwitch", 1);
-    MemoryRegistryStore registry;
-    PreferenceRules rules;
-    PreferenceStore preferences(registry, key, rules);
-    preferences.Load();
-    CommandState commands;
-    SessionItems items;
-    PlayerSlot player;
-    WindowStates states(nullptr, settings, commands, preferences);
-    ContextMenu menu(nullptr, settings, commands, preferences, states, player);
-    int soundChanges = 0;
-    TrayAndSound tray(nullptr, settings, preferences, items, [&] { ++soundChanges; });
-    MessageChannel::Actions actions;
-    actions.toggleSound = [&] { tray.ToggleSound(); };
-    actions.toggleAudio = [&] { tray.ToggleAudio(); };
-    MessageChannel channel(nullptr, std::move(actions));
-    const auto choose = [&](WPARAM command) {
+// The parts as the main window wires them, around a registry in memory and settings that show the
+// Sound and MIDI items; the sound toggle's calls to the movie's sound are counted.
+struct MenuParts {
+    explicit MenuParts(PreferenceRules rules) : preferences(registry, kKey, std::move(rules)) {
+        settings.SetByName("MenuItems.SoundSwitch", 1);
+        settings.SetByName("MenuItems.AudioSwitch", 1);
+        preferences.Load();
+    }
+    // Whether the engine's item of that id in the player's menu is checked; nullopt when not shown.
+    std::optional<bool> Checked(std::uint32_t id) const {
+        const std::vector<MenuAddition> shown = EngineMenuItems(settings, menu.PlayerMenuState());
+        const auto found =
+            std::find_if(shown.begin(), shown.end(), [&](const MenuAddition& item) { return item.id == id; });
+        if (found == shown.end()) return std::nullopt;
+        return found->checked;
+    }
+    // The menu item with that internal command number, chosen.
+    bool Choose(WPARAM command) {
         LRESULT result = 0;
         return channel.HandleMessage(WM_COMMAND, command, 0, result);
-    };
+    }
 
-    EXPECT_EQ(Checked(settings, menu, kSoundItem), true); // the sound is on
-    ASSERT_TRUE(choose(MessageChannel::kSound));
-    EXPECT_EQ(Checked(settings, menu, kSoundItem), false);
-    EXPECT_EQ(registry.Dword(key, "Mute"), 1u);
-    EXPECT_EQ(soundChanges, 1);
-    ASSERT_TRUE(choose(MessageChannel::kSound));
-    EXPECT_EQ(Checked(settings, menu, kSoundItem), true);
-    EXPECT_EQ(registry.Dword(key, "Mute"), 0u);
-
-    EXPECT_EQ(Checked(settings, menu, kAudioItem), true);
-    ASSERT_TRUE(choose(MessageChannel::kAudio));
-    EXPECT_EQ(Checked(settings, menu, kAudioItem), false);
-    EXPECT_EQ(registry.Dword(key, "AudioMute"), 1u);
-    EXPECT_EQ(soundChanges, 2); // the audio file is not the movie's sound
-}
-
-TEST(PlayerMenuMarks, AForcedSoundStaysOnWhateverTheToggleStores) {
-    const std::string key = "Software\\Corvane\\W2\\forced.exe";
     EngineSettings settings;
-    settings.SetByName("MenuItems.SoundSwitch", 1);
     MemoryRegistryStore registry;
-    PreferenceRules rules;
-    rules.SoundForce = 1;
-    PreferenceStore preferences(registry, key, rules);
-    preferences.Load();
+    PreferenceStore preferences;
     CommandState commands;
     SessionItems items;
     PlayerSlot player;
-    WindowStates states(nullptr, settings, commands, preferences);
-    ContextMenu menu(nullptr, settings, commands, preferences, states, player);
-    TrayAndSound tray(nullptr, settings, preferences, items, {});
-    tray.ToggleSound();
-    EXPECT_EQ(registry.Dword(key, "Mute"), 1u);
-    EXPECT_EQ(Checked(settings, menu, 40013), true);
+    WindowStates states{nullptr, settings, commands, preferences};
+    ContextMenu menu{nullptr, settings, commands, preferences, states, player};
+    int soundChanges = 0;
+    TrayAndSound tray{nullptr, settings, preferences, items, [this] { ++soundChanges; }};
+    MessageChannel channel{
+        nullptr,
+        {.toggleSound = [this] { tray.ToggleSound(); }, .toggleAudio = [this] { tray.ToggleAudio(); }}};
+};
+
+// The Sound and MIDI items of the player's menu, chosen, flip their preferences through the main
+// window's commands; their marks follow the live preferences at once.
+TEST(PlayerMenuMarks, FollowTheSoundAndAudioToggles) {
+    MenuParts parts({});
+    EXPECT_EQ(parts.Checked(kSoundItem), true); // the sound is on
+    ASSERT_TRUE(parts.Choose(MessageChannel::kSound));
+    EXPECT_EQ(parts.Checked(kSoundItem), false);
+    EXPECT_EQ(parts.registry.Dword(kKey, "Mute"), 1u);
+    EXPECT_EQ(parts.soundChanges, 1);
+    ASSERT_TRUE(parts.Choose(MessageChannel::kSound));
+    EXPECT_EQ(parts.Checked(kSoundItem), true);
+    EXPECT_EQ(parts.registry.Dword(kKey, "Mute"), 0u);
+
+    EXPECT_EQ(parts.Checked(kAudioItem), true);
+    ASSERT_TRUE(parts.Choose(MessageChannel::kAudio));
+    EXPECT_EQ(parts.Checked(kAudioItem), false);
+    EXPECT_EQ(parts.registry.Dword(kKey, "AudioMute"), 1u);
+    EXPECT_EQ(parts.soundChanges, 2); // the audio file is not the movie's sound
+}
+
+// A value the settings force wins again at once, whatever the toggle stored.
+TEST(PlayerMenuMarks, AForcedSoundStaysOnWhateverTheToggleStores) {
+    PreferenceRules rules;
+    rules.SoundForce = 1;
+    MenuParts parts(rules);
+    ASSERT_TRUE(parts.Choose(MessageChannel::kSound));
+    EXPECT_EQ(parts.registry.Dword(kKey, "Mute"), 1u);
+    EXPECT_EQ(parts.Checked(kSoundItem), true);
 }
 
 } // namespace
