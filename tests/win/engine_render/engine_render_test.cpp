@@ -547,13 +547,20 @@ TEST(EngineRender, ClickToMoveDragsTheWindowOfTheWindowlessPlayer) {
     // The press starts the drag; then the window follows the pointer in steps, as a hand moves it.
     const bool started = WaitUntil(dragging, 10s);
     for (int step = 1; step <= 4; ++step) MovePointerTo(press.x + kDx * step / 4, press.y + kDy * step / 4);
+    const auto arrived = [&] {
+        RECT now{};
+        ::GetWindowRect(engine.Window(), &now);
+        return now.left == start.left + kDx && now.top == start.top + kDy;
+    };
+    // The system's move loop may miss a move that comes while it moves the window; a hand keeps moving.
     const bool moved = WaitUntil(
         [&] {
-            RECT now{};
-            ::GetWindowRect(engine.Window(), &now);
-            return now.left == start.left + kDx && now.top == start.top + kDy;
+            if (arrived()) return true;
+            MovePointerTo(press.x + kDx - 1, press.y + kDy);
+            MovePointerTo(press.x + kDx, press.y + kDy);
+            return false;
         },
-        10s);
+        10s, 100ms);
     PressLeftButton(false);
     EXPECT_TRUE(started) << "no drag began";
     // The drag ends with the release, before the window is closed.
@@ -585,6 +592,9 @@ TEST(EngineRender, AWindowKeptAtTheBottomIsNotRaisedByPositionChanges) {
         ASSERT_TRUE(engine.MovieDone()) << atBottom;
         RECT bounds{};
         ::GetWindowRect(engine.Window(), &bounds);
+        // The engine has handled what it was sent so far (its activation included) before it is covered.
+        DWORD_PTR answer = 0;
+        ::SendMessageTimeoutW(engine.Window(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
         Backdrop cover(bounds.left, bounds.top, 50, 50); // created last, so above the engine
         ::SetWindowPos(cover.Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ASSERT_LT(StackingIndex(cover.Handle()), StackingIndex(engine.Window())) << atBottom;

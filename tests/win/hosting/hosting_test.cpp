@@ -196,19 +196,24 @@ TEST_F(HostingTest, FullScreenShowsTheBoundsFunctionsArea) {
         window.frameState.monitor = {0, 0, kStageWidth, kStageHeight};
         window.paints = 0;
         InvalidateRect(window.Get(), nullptr, FALSE);
+        // The window takes the area, and in the region way its region becomes the movie's pixels in it,
+        // once a frame has been painted.
         RECT r{};
+        int type = 0;
+        std::vector<bool> region;
         EXPECT_TRUE(PumpUntil([&] {
             GetWindowRect(window.Get(), &r);
-            return window.paints > 0 && r.left == 30 && r.top == 10 && r.right == 130 && r.bottom == 80;
-        }));
+            region = RegionPixels(window.Get(), 100, 70, &type);
+            const bool placed = r.left == 30 && r.top == 10 && r.right == 130 && r.bottom == 80;
+            return window.paints > 0 && placed &&
+                   (way.way != RenderWay::Region || Extent(region, 100) == std::vector<int>{10, 10, 90, 60});
+        })) << static_cast<int>(way.way);
         EXPECT_EQ(r.left, 30) << static_cast<int>(way.way);
         EXPECT_EQ(r.top, 10);
         EXPECT_EQ(r.right, 130);
         EXPECT_EQ(r.bottom, 80);
         if (way.way == RenderWay::Region) {
             EXPECT_GT(locks, 0);
-            int type = 0;
-            const std::vector<bool> region = RegionPixels(window.Get(), 100, 70, &type);
             EXPECT_EQ(Extent(region, 100), (std::vector<int>{10, 10, 90, 60}));
             EXPECT_EQ(std::count(region.begin(), region.end(), true), 80 * 50);
         } else {
