@@ -3,7 +3,7 @@
 // per-pixel transparent layered window. Everything is looked at from outside the engine: the window's
 // region, its styles and the pixels on the screen.
 
-#include "tests/win/engine/engine_run.h"
+#include "tests/win/engine_render/render_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
@@ -21,84 +21,6 @@ namespace vt::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kStageWidth = 200;
-constexpr int kStageHeight = 100;
-// Where the blue rectangle of the test movies lies on the stage, in pixels.
-constexpr RECT kShape{40, 20, 120, 70};
-
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kRed = 0xFF0000;
-constexpr std::uint32_t kBlue = 0x0000FF;
-constexpr std::uint32_t kGreen = 0x00FF00;
-
-void AddRectangle(swf::MovieWriter& movie, const RECT& r) {
-    swf::ShapeWriter shape;
-    const int fill = shape.AddSolidFill({0, 0, 255, 255});
-    shape.Rectangle(r.left * 20, r.top * 20, (r.right - r.left) * 20, (r.bottom - r.top) * 20, fill);
-    movie.DefineShape(1, shape).Place(1, 1);
-}
-
-// A red 200 x 100 stage with one blue rectangle on it, stopped on its only frame.
-std::vector<std::uint8_t> ShapeMovie(const RECT& shape = kShape, int version = 6) {
-    swf::MovieWriter movie(version, kStageWidth * 20, kStageHeight * 20, 12);
-    movie.SetBackgroundColor(255, 0, 0);
-    AddRectangle(movie, shape);
-    movie.DoAction(swf::ActionWriter().Stop().FsCommand("done", "")).ShowFrame();
-    return movie.Finish();
-}
-
-// A borderless window that paints the movie the way chosen by the two settings.
-PackRequest RenderRequest(const std::string& title, std::vector<std::uint8_t> movie, int opaquePlayer,
-                          int transparentWindow) {
-    PackRequest request = FreeRequest(title, std::move(movie));
-    request.settings.SetByName("NoWindowFrame", 1);
-    request.settings.SetByName("OpaquePlayer", opaquePlayer);
-    request.settings.SetByName("TransparentWindow", transparentWindow);
-    return request;
-}
-
-// A running projector and its main window; closed as the user would when the test ends.
-class EngineUnderTest {
-public:
-    explicit EngineUnderTest(const PackRequest& request,
-                             std::vector<std::pair<std::wstring, std::wstring>> env = {})
-        : projector_(request) {
-        LaunchOptions options = projector_.Options();
-        for (auto& variable : env) options.environment.push_back(std::move(variable));
-        process_.emplace(Process::Start(options));
-        if (auto found = WaitForWindow(*process_, {.className = kMainWindowClass, .visibleOnly = true},
-                                       kEngineTimeout))
-            window_ = found->handle;
-    }
-    ~EngineUnderTest() {
-        if (process_) process_->Kill();
-    }
-    EngineUnderTest(const EngineUnderTest&) = delete;
-    EngineUnderTest& operator=(const EngineUnderTest&) = delete;
-
-    HWND Window() const { return window_; }
-    std::vector<std::string> Trace() const { return ReadLines(projector_.TracePath()); }
-    bool MovieDone() const {
-        return WaitUntil(
-            [&] {
-                const std::vector<std::string> lines = ReadLines(projector_.TracePath());
-                return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-                    return line.starts_with("fscommand\tdone");
-                });
-            },
-            kEngineTimeout);
-    }
-    std::optional<DWORD> Close() {
-        ::PostMessageW(window_, WM_CLOSE, 0, 0);
-        return process_->WaitOrKill(kEngineTimeout);
-    }
-
-private:
-    Projector projector_;
-    std::optional<Process> process_;
-    HWND window_ = nullptr;
-};
 
 // The window's region as read from outside its process: the region's type and its rectangles.
 struct WindowRegion {
@@ -184,11 +106,6 @@ ClientPixels ReadClientPixels(HWND window, int width, int height) {
     result.screen = {origin.x, origin.y, origin.x + width, origin.y + height};
     result.pixels = ScreenPixels(result.screen);
     return result;
-}
-
-// Puts the window on top of every other at a place of the screen no other test uses.
-void BringToTop(HWND window, int x, int y) {
-    ::SetWindowPos(window, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 // A plain green window of the test's own, put under the engine's window to see through it.
@@ -496,89 +413,20 @@ TEST(EngineRender, ClicksReachThePlayerOnlyWhileTheMousePreferenceIsOn) {
     }
 }
 
-// Real mouse input, as the user gives it: a move of the pointer to a screen point, a left press or a
-// release.
-void MovePointerTo(int x, int y) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((x * 65536 + 65535) / ::GetSystemMetrics(SM_CXSCREEN));
-    input.mi.dy = static_cast<LONG>((y * 65536 + 65535) / ::GetSystemMetrics(SM_CYSCREEN));
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof input);
-}
-void PressLeftButton(bool down) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    ::SendInput(1, &input, sizeof input);
-}
-
-// With the drag switch on, pressing the left button on the windowless player's shape and moving the
-// mouse drags the window along, also while the player takes the mouse for its own buttons.
-TEST(EngineRender, ClickToMoveDragsTheWindowOfTheWindowlessPlayer) {
-    PackRequest request = RenderRequest("Click to move", ShapeMovie(), 0, 0);
-    request.settings.SetByName("ClickToMove", 1);
-    request.settings.SetByName("PrefDefaults[0]", 1);
-    request.settings.SetByName("StayOnTop", 1);
-    EngineUnderTest engine(request);
-    ASSERT_TRUE(engine.Window());
-    ASSERT_TRUE(engine.MovieDone());
-    BringToTop(engine.Window(), 960, 230);
-    RECT start{};
-    ::GetWindowRect(engine.Window(), &start);
-    // The middle of the movie's shape, which the window's region holds.
-    const POINT press{start.left + (kShape.left + kShape.right) / 2,
-                      start.top + (kShape.top + kShape.bottom) / 2};
-    constexpr int kDx = 60, kDy = 40;
-    MovePointerTo(press.x, press.y);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            POINT now{};
-            return ::GetCursorPos(&now) && now.x == press.x && now.y == press.y;
-        },
-        5s));
-    const DWORD thread = ::GetWindowThreadProcessId(engine.Window(), nullptr);
-    const auto dragging = [&] {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        return ::GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE) != 0;
-    };
-    PressLeftButton(true);
-    // The press starts the drag; then the window follows the pointer in steps, as a hand moves it.
-    const bool started = WaitUntil(dragging, 10s);
-    for (int step = 1; step <= 4; ++step) MovePointerTo(press.x + kDx * step / 4, press.y + kDy * step / 4);
-    const auto arrived = [&] {
-        RECT now{};
-        ::GetWindowRect(engine.Window(), &now);
-        return now.left == start.left + kDx && now.top == start.top + kDy;
-    };
-    // The system's move loop may miss a move that comes while it moves the window; a hand keeps moving.
-    const bool moved = WaitUntil(
-        [&] {
-            if (arrived()) return true;
-            MovePointerTo(press.x + kDx - 1, press.y + kDy);
-            MovePointerTo(press.x + kDx, press.y + kDy);
-            return false;
-        },
-        10s, 100ms);
-    PressLeftButton(false);
-    EXPECT_TRUE(started) << "no drag began";
-    // The drag ends with the release, before the window is closed.
-    EXPECT_TRUE(WaitUntil([&] { return !dragging(); }, 10s));
-    RECT end{};
-    ::GetWindowRect(engine.Window(), &end);
-    EXPECT_TRUE(moved) << "the window stayed at " << end.left << ", " << end.top << " from " << start.left
-                       << ", " << start.top;
-    EXPECT_EQ(end.right - end.left, start.right - start.left);
-    EXPECT_EQ(engine.Close(), 0u);
-}
-
 // Where a window stands in the stacking order of the top-level windows (0 = topmost).
 int StackingIndex(HWND window) {
     int index = 0;
     for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT), ++index)
         if (w == window) return index;
     return -1;
+}
+
+// Where the engine's window and the cover stand, for failure messages.
+std::string Stacking(HWND engine, HWND cover) {
+    return ": cover at " + std::to_string(StackingIndex(cover)) + ", engine at " +
+           std::to_string(StackingIndex(engine)) + ", engine topmost " +
+           std::to_string((::GetWindowLongW(engine, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) + ", foreground " +
+           std::to_string(::GetForegroundWindow() == engine);
 }
 
 // A window kept at the bottom is not raised by position changes while it is not on top; without
@@ -592,19 +440,30 @@ TEST(EngineRender, AWindowKeptAtTheBottomIsNotRaisedByPositionChanges) {
         ASSERT_TRUE(engine.MovieDone()) << atBottom;
         RECT bounds{};
         ::GetWindowRect(engine.Window(), &bounds);
-        // The engine has handled what it was sent so far (its activation included) before it is covered.
+        // The engine's activation at show time is over (the system may carry it out late) before it is
+        // covered; the cover is then put above it.
+        WaitUntil([&] { return ::GetForegroundWindow() == engine.Window(); }, 10s);
         DWORD_PTR answer = 0;
         ::SendMessageTimeoutW(engine.Window(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
-        Backdrop cover(bounds.left, bounds.top, 50, 50); // created last, so above the engine
+        Backdrop cover(bounds.left, bounds.top, 50, 50);
         ::SetWindowPos(cover.Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ASSERT_LT(StackingIndex(cover.Handle()), StackingIndex(engine.Window())) << atBottom;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                ::SetWindowPos(cover.Handle(), HWND_TOP, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                const int coverAt = StackingIndex(cover.Handle());
+                return coverAt >= 0 && coverAt < StackingIndex(engine.Window());
+            },
+            5s))
+            << atBottom << Stacking(engine.Window(), cover.Handle());
 
         ::SetWindowPos(engine.Window(), HWND_TOP, bounds.left + 5, bounds.top + 5, 0, 0,
                        SWP_NOSIZE | SWP_NOACTIVATE);
         RECT moved{};
         ::GetWindowRect(engine.Window(), &moved);
         EXPECT_EQ(moved.left, bounds.left + 5) << "the move itself still happens";
-        EXPECT_EQ(StackingIndex(engine.Window()) > StackingIndex(cover.Handle()), atBottom == 1) << atBottom;
+        EXPECT_EQ(StackingIndex(engine.Window()) > StackingIndex(cover.Handle()), atBottom == 1)
+            << atBottom << Stacking(engine.Window(), cover.Handle());
         EXPECT_EQ(engine.Close(), 0u) << atBottom;
     }
 }
