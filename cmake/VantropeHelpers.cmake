@@ -34,12 +34,10 @@ function(vt_library name)
     target_link_libraries(${name} PUBLIC vt_options ${ARG_LIBS})
 endfunction()
 
-# vt_test(NAME SOURCES... [LIBS ...] [TIMEOUT seconds] [SCREEN]): a GoogleTest program registered with
-# ctest. In the Windows tree ctest runs it through Wine (CMAKE_CROSSCOMPILING_EMULATOR). SCREEN marks a
-# test that reads pixels back from the shared screen or moves the real mouse pointer: such tests take
-# the resource lock "screen", so no two of them run at once and their windows never overlap.
+# vt_test(NAME SOURCES... [LIBS ...] [TIMEOUT seconds]): a GoogleTest program registered with ctest.
+# In the Windows tree ctest runs it through Wine (CMAKE_CROSSCOMPILING_EMULATOR).
 function(vt_test name)
-    cmake_parse_arguments(ARG "SCREEN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE vt_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
@@ -47,9 +45,6 @@ function(vt_test name)
         set(ARG_TIMEOUT 600)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
-    if(ARG_SCREEN)
-        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK screen)
-    endif()
     if(WIN32)
         # A plain ctest run (not through make test-win) sets up Wine per test; this makes it use the
         # prefix and the stand-in player of this tree's build folder, not those of the default one.

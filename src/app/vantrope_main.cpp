@@ -45,9 +45,8 @@ int RunEngine() {
     if (frmMain->StopStart) return 0;
     frmWendrixID.CreateSignalWindow(vt::win32::AnsiToWide(frmMain->Settings().InstanceName()));
 
-    // A start in the tray (StartInTray with the tray preference on) is to keep the window hidden and
-    // reachable through the tray icon; until the icon exists the window shows as usual, since a
-    // hidden window without it could not be reached at all.
+    // A start in the tray (StartInTray with the tray preference on) keeps the window hidden; FormShow
+    // sees to it.
     frmMain->FormShow();
     const int code = vt::ui::RunMessageLoop();
     frmMain->FormDestroy();

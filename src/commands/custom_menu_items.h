@@ -26,6 +26,7 @@ public:
     // Gives the item oldCaption the caption newCaption (nothing when either is empty or oldCaption is
     // missing).
     void Rename(std::u16string_view oldCaption, std::u16string_view newCaption);
+    void Clear() { items_.clear(); }
 
     std::optional<std::size_t> IndexOf(std::u16string_view caption) const;
     const std::vector<Item>& Items() const { return items_; }

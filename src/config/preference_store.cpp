@@ -28,4 +28,24 @@ void PreferenceStore::SaveTogglesAndReload() noexcept {
     }
 }
 
+void PreferenceStore::SaveSetupAndReload(const SetupCheckBoxes& boxes) noexcept {
+    bool keyOpened = false;
+    try {
+        keyOpened = SaveSettingsToRegistry(registry_, keyPath_, boxes);
+    } catch (...) {
+        keyOpened = true;
+    }
+    if (keyOpened) {
+        Load();
+        return;
+    }
+    const auto flag = [](bool checked) { return checked ? 1 : 0; };
+    values_ = {flag(boxes.MouseInteraction), flag(boxes.KeyboardInteraction),
+               flag(boxes.DisplayRight),     flag(boxes.Mute),
+               flag(boxes.MidiMute),         flag(boxes.Desktop_Icon),
+               flag(boxes.SystemTray_Icon),  flag(boxes.AlwaysOnTop),
+               flag(boxes.Windows_Startup)};
+    ApplyPreferenceForcing(values_, rules_);
+}
+
 } // namespace vt

@@ -29,6 +29,11 @@ public:
     // this run, with the forced values applied.
     void SaveTogglesAndReload() noexcept;
 
+    // The setup dialog closed with changes: writes all nine preferences from its boxes, then reads
+    // them again with the forcing rules. When the key cannot be opened the boxes hold for this run,
+    // with the forced values applied.
+    void SaveSetupAndReload(const SetupCheckBoxes& boxes) noexcept;
+
 private:
     RegistryStore& registry_;
     std::string keyPath_;

@@ -21,6 +21,11 @@ inline bool UsesWholeScreen(const OsFlags& flags) {
     return flags.Windows95 || flags.WindowsNT4;
 }
 
+// The NT family is every system outside the 9x family.
+inline bool NtFamily(const OsFlags& flags) {
+    return !flags.Windows95 && !flags.Windows98 && !flags.WindowsME;
+}
+
 // Layered windows need system version 5 or later and a screen of at least 15 bits per pixel.
 bool LayeredAvailable(std::uint32_t major, int bitsPerPixel);
 

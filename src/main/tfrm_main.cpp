@@ -1,5 +1,6 @@
 #include "main/tfrm_main.h"
 
+#include "commands/channel/private_messages.h"
 #include "config/placement.h"
 #include "config/registry_store_win.h"
 #include "engine/engine_environment.h"
@@ -30,7 +31,6 @@
 namespace vt {
 namespace {
 
-constexpr const char* kSessionName = "Quorlith";
 // The runtime folder cannot be made: the set-up stops after the message and the engine ends.
 constexpr int kRuntimeFolderFailedCode = 4;
 // An engine file at least this large does not wait for its progress window to paint.
@@ -54,10 +54,6 @@ void MakeFolder(const std::string& path, bool withParents) {
     if (!made) throw std::runtime_error("Can't create dir " + path);
 }
 
-void MakeTopmost(HWND window) {
-    ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
@@ -78,7 +74,8 @@ void TfrmMain::CreateForm() {
     const MainWindowStyle style = MainWindowStyleFor(settings_, Globals().LayeredAvailable);
     class_ = std::make_unique<ui::WindowClass>(
         kClassName,
-        ui::WindowClass::Options{.background = static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH))});
+        ui::WindowClass::Options{.style = CS_DBLCLKS,
+                                 .background = static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH))});
     Create(*class_, L"", style.style | WS_CLIPCHILDREN, style.exStyle, {0, 0, 320, 240});
     windowTimer_ = std::make_unique<ui::Timer>(Handle(), kWindowTimerId);
     Timer1 = std::make_unique<ui::Timer>(Handle(), kTimer1Id);
@@ -101,27 +98,78 @@ void TfrmMain::CreateParts() {
     HWND window = Handle();
     password_ = std::make_unique<PasswordPrompt>(window, settings_);
     installer_ = std::make_unique<InstallerFallback>(window, settings_, items_);
-    states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_);
-    skin_ = std::make_unique<WindowSkin>(window, settings_, items_);
-    caption_ = std::make_unique<CaptionButtons>(window, settings_, items_);
+    states_ = std::make_unique<WindowStates>(window, settings_, CommandState_, *preferences_, PlayerControl_,
+                                             WindowStateParts());
+    skin_ = std::make_unique<WindowSkin>(*this, settings_, items_);
+    CaptionButtons::Actions captionActions;
+    captionActions.minimize = [this] { states_->Minimize(); };
+    captionActions.maximize = [window] {
+        ::PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(InternalCommand::Maximize), 0);
+    };
+    captionActions.isFullScreen = [this] { return states_->IsFullScreen(); };
+    caption_ = std::make_unique<CaptionButtons>(*this, settings_, CommandState_, std::move(captionActions));
     menu_ = std::make_unique<ContextMenu>(window, settings_, CommandState_, *preferences_, *states_,
                                           PlayerControl_);
     tray_ = std::make_unique<TrayAndSound>(window, settings_, *preferences_, items_,
                                            [this] { UpdateSoundMute(); });
-    setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_,
-                                           [this](bool changesKept) { SetupDialogClosed(changesKept); });
-    programs_ = std::make_unique<ExternalPrograms>(window, settings_, items_, RuntimeDir);
-    plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir);
+    setup_ = std::make_unique<SetupDialog>(window, settings_, *preferences_);
+    programs_ = std::make_unique<ExternalPrograms>(items_, RuntimeDir, RuntimeMarkerName);
+    plugins_ = std::make_unique<PluginHost>(window, settings_, RuntimeDir, PlayerControl_, memoryFiles_,
+                                            CommandState_, [this] { return states_->IsFullScreen(); });
     notifications_ = std::make_unique<MovieNotifications>(window, settings_, CommandState_, PlayerControl_);
     movement_ = std::make_unique<MovementModes>(window, CommandState_, PlayerControl_);
-    hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName);
+    MovieNotifications::Hooks notices;
+    notices.playerArea = [this] {
+        if (!host_) return Rect{};
+        RECT area = win32::ToRECT(host_->Bounds());
+        ::MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&area), 2);
+        return win32::FromRECT(area);
+    };
+    notices.screenRect = [this] { return win32::FromRECT(MonitorRect); };
+    notices.destroying = [this] { return destroyed_; };
+    notices.playerSize = [this] { return host_ ? host_->PlayerSize() : Size{}; };
+    notices.dockingEdge = [this]() -> std::optional<std::int32_t> {
+        const DockSwitches docking = DockSwitchesFrom(settings_);
+        if (!docking.left && !docking.top && !docking.right && !docking.bottom) return std::nullopt;
+        return states_->AppBarPlacement().edgeInUse;
+    };
+    notifications_->SetHooks(std::move(notices));
+    hookBridge_ = std::make_unique<HookBridge>(window, settings_, items_, RuntimeMarkerName, *preferences_,
+                                               NtFamily(Globals().Os));
 
-    MessageChannel::Actions actions;
-    actions.toggleSound = [this] { tray_->ToggleSound(); };
-    actions.toggleAudio = [this] { tray_->ToggleAudio(); };
-    actions.minimize = [this] { states_->Minimize(); };
-    actions.setup = [this] { setup_->Open(); };
-    channel_ = std::make_unique<MessageChannel>(window, std::move(actions));
+    menu_->SetHooks({.setupVisible = [this] { return setup_->Visible(); },
+                     .iconClicked =
+                         [this](POINT screen) {
+                             POINT client = screen;
+                             ::ScreenToClient(Handle(), &client);
+                             const ui::GraphicImage& icon = caption_->Controls().imgIcon;
+                             if (!icon.Visible() || !icon.Bounds().Contains({client.x, client.y}))
+                                 return false;
+                             caption_->IconClick();
+                             return true;
+                         },
+                     .sendKey =
+                         [this](std::int32_t key) {
+                             notifications_->SendEngineKey(KeyMessage::Down, key);
+                             notifications_->SendEngineKey(KeyMessage::Up, key);
+                         }});
+    tray_->SetHooks({.releaseSetupDialog = [this] { setup_->Release(); },
+                     .restored =
+                         [this] {
+                             caption_->ShowMaximizeButtonUp();
+                             EnterPendingFullScreen();
+                         }});
+    setup_->SetEffects({.setRunAtStartup = [this](bool on) { tray_->SetRunAtStartup(on); },
+                        .soundChanged = [this] { UpdateSoundMute(); },
+                        .startAudio = [this] { tray_->StartAudio(); },
+                        .stopAudio = [this] { tray_->StopMedia(); },
+                        .showTrayIcon = [this] { tray_->MoveToTray(); },
+                        .leaveTray = [this] { tray_->LeaveTray(); }});
+
+    const MessageChannel::Options channelOptions{settings_.MessageOption() != 0,
+                                                 !Globals().Os.Windows95 && !Globals().Os.Windows98 &&
+                                                     !Globals().Os.WindowsME};
+    channel_ = std::make_unique<MessageChannel>(window, memoryFiles_, channelOptions, ChannelActions());
 }
 
 void TfrmMain::StopSetUp(int code) {
@@ -142,7 +190,7 @@ void TfrmMain::RunExtractionPass(ExtractContext context, bool withProgress) {
             if (progress_) progress_->ShowFilePercent(ShownFilePercent(sender.CurrentFileSize(), percentage));
         };
     }
-    appender.Extract(kSessionName);
+    appender.Extract(std::string(kEngineSessionName));
 }
 
 // The first session pass: the settings and the movie into memory, before the window exists.
@@ -229,7 +277,7 @@ void TfrmMain::FormCreate() {
     InterceptUrlmonImports();
     InterceptShlwapiImports();
     InstallDrawingInterception();
-    if (settings_.StayOnTop()) MakeTopmost(Handle());
+    if (settings_.StayOnTop()) states_->SetStayOnTop(true);
 
     // Where the movie runs, and the runtime folder.
     ChooseInitialDir();
@@ -261,7 +309,7 @@ void TfrmMain::FormCreate() {
         plugins_->LoadPlugins();
     }
     tray_->UpdateWindowsStartupEntry();
-    if (preferences_->Values().AlwaysOnTop == 1) MakeTopmost(Handle());
+    if (preferences_->Values().AlwaysOnTop == 1) states_->SetStayOnTop(true);
     if (preferences_->Values().Mute == 1) tray_->RememberWaveOutVolume();
     hookBridge_->StartHookBridge();
 
@@ -508,13 +556,17 @@ void TfrmMain::FormShow() {
     SizePlayerToWindow();
     states_->SetUpDocking();
     notifications_->MapJoystick();
-    Show(SW_SHOW);
-    ::SetForegroundWindow(Handle());
-    windowTimer_->Start(kWindowTimerPeriod);
-    if (settings_.FullScreenPending() == 1 && !::IsIconic(Handle())) {
-        settings_.SetFullScreenPending(0);
-        ::PostMessageW(Handle(), WM_USER + 0x78, 1, 0);
+    // A start in the tray keeps the window hidden, reachable through the icon; without the icon it
+    // shows as usual, since a hidden window could not be reached at all.
+    const bool startInTray =
+        settings_.StartInTray() == 1 && preferences_->Values().SystemTray_Icon == 1 && tray_->TrayIconAdded();
+    if (!startInTray) {
+        Show(SW_SHOW);
+        ::SetForegroundWindow(Handle());
     }
+    windowTimer_->Start(kWindowTimerPeriod);
+    if (CommandState_.AlwaysFullScreen) settings_.SetFullScreenPending(1);
+    if (!startInTray && !::IsIconic(Handle())) EnterPendingFullScreen();
     notifications_->SendStartNotifications();
 }
 
@@ -548,7 +600,9 @@ void TfrmMain::StoreInMemoryItems() {
 // area, until the border, the caption buttons and the saved placement take over.
 void TfrmMain::SizeAndPlaceWindow() {
     Size size = MovieFrameSize(MovieHeader_);
-    if (settings_.UseCustomSize() == 1 && settings_.WindowWidth() > 0 && settings_.WindowHeight() > 0) {
+    const bool customSize =
+        settings_.UseCustomSize() == 1 && settings_.WindowWidth() > 0 && settings_.WindowHeight() > 0;
+    if (customSize) {
         size = {settings_.WindowWidth(), settings_.WindowHeight()};
         if (settings_.SizeInPercent() == 1) {
             const auto percent = [](std::int64_t whole, std::int32_t part) {
@@ -559,8 +613,9 @@ void TfrmMain::SizeAndPlaceWindow() {
         }
     }
     if (size.width <= 0 || size.height <= 0) size = {550, 400};
-    skin_->ApplySkin();
-    caption_->Place();
+    skin_->ApplySkin(*caption_);
+    // The movie's own size is the content's: the border goes round it.
+    if (!customSize) size = skin_->ClientSizeAround(size);
     SetClientSize(size.width, size.height);
     CenterOn(WorkAreaRect);
     RestoreWindowPlacement();
@@ -586,9 +641,9 @@ void TfrmMain::FormDestroy() {
     if (plugins_) plugins_->UnloadPlugins();
     if (AbortRun || !states_) return;
 
-    states_->ReleaseDisplayMode();
+    states_->WindowGoing();
     if (settings_.BlockTaskSwitch() == 1) hookBridge_->RemoveTaskSwitchHook();
-    tray_->StopMedia();
+    tray_->ReleaseMedia();
     ClearMutedMark();
     FreePlayerBuffers();
     tray_->RemoveTrayIcon();
@@ -638,17 +693,41 @@ bool TfrmMain::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         {WM_DESTROY, &TfrmMain::OnDestroy},
         {WM_TIMER, &TfrmMain::OnTimer},
         {WM_WINDOWPOSCHANGING, &TfrmMain::OnWindowPosChanging},
+        {PluginHost::kAfterShowMessage, &TfrmMain::OnAfterShow},
     };
-    if (HandleHostMessage(message, wParam, lParam, result)) return true;
+    if (message == WM_PAINT && plugins_) plugins_->WindowPainted();
+    // The vocabulary and the states come before the player: it never sees what they take.
     if (channel_ && channel_->HandleMessage(message, wParam, lParam, result)) return true;
-    if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
-    return ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
-           Form::HandleMessage(message, wParam, lParam, result);
+    if (states_ && states_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (hookBridge_ && hookBridge_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (tray_ && tray_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (caption_ && caption_->HandleMessage(message, wParam, lParam, result)) return true;
+    if (message == MovieNotifications::kRepeatKeyMessage && notifications_) {
+        notifications_->RepeatEngineKey(wParam);
+        result = 0;
+        return true;
+    }
+    const bool mouseWasCaptured = ::GetCapture() != nullptr;
+    bool handled = HandleHostMessage(message, wParam, lParam, result);
+    if (!handled) {
+        if (message == WM_KEYDOWN || message == WM_KEYUP) RecordKey(message, wParam);
+        handled = ui::DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
+                  Form::HandleMessage(message, wParam, lParam, result);
+    }
+    // A left press may start dragging the window once the player and the window's controls have had it.
+    if (states_ && (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP))
+        states_->MouseButtonHandled(message, lParam, mouseWasCaptured);
+    return handled;
 }
 
 LRESULT TfrmMain::OnClose(UINT, WPARAM, LPARAM) {
     FormClose();
     ::DestroyWindow(Handle());
+    return 0;
+}
+
+LRESULT TfrmMain::OnAfterShow(UINT, WPARAM, LPARAM) {
+    if (plugins_) plugins_->AfterShow();
     return 0;
 }
 
@@ -670,6 +749,8 @@ LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
         WindowTimerTimer();
     } else if (wParam == kTimer1Id) {
         Timer1Timer();
+    } else if (notifications_ && notifications_->IsPollingTimer(wParam)) {
+        notifications_->PollingTimerTimer();
     } else {
         return DefaultProcedure(message, wParam, lParam);
     }
@@ -677,6 +758,7 @@ LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TfrmMain::WindowTimerTimer() {
+    states_->FullScreenPointerTick();
     movement_->MovementStep();
     states_->WindowTimerTick();
 }
@@ -684,11 +766,13 @@ void TfrmMain::WindowTimerTimer() {
 // Configuration start: the setup dialog opens in place of the window, and closing it ends the engine.
 void TfrmMain::Timer1Timer() {
     Timer1->Stop();
-    setup_->Open();
+    setup_->OpenForConfiguration();
 }
 
-void TfrmMain::SetupDialogClosed(bool) {
-    if (CommandLineC) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+void TfrmMain::EnterPendingFullScreen() {
+    if (settings_.FullScreenPending() != 1) return;
+    settings_.SetFullScreenPending(0);
+    ::PostMessageW(Handle(), private_message::kFullScreen, 1, 0);
 }
 
 } // namespace vt

@@ -111,9 +111,11 @@ private:
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnAfterShow(UINT message, WPARAM wParam, LPARAM lParam);
     void WindowTimerTimer();
     void Timer1Timer();
-    void SetupDialogClosed(bool changesKept);
+    // A full screen the settings want right after the window shows, once it shows.
+    void EnterPendingFullScreen();
 
     // The player's system calls are redirected to the engine's replacements, which read what the
     // main window hands them (tfrm_main_intercept.cpp).
@@ -129,6 +131,10 @@ private:
 
     // The movie's command channel (tfrm_main_commands.cpp).
     void ConnectCommandDispatcher();
+
+    // What the window states and the message vocabulary are handed (tfrm_main_states.cpp).
+    WindowStates::Parts WindowStateParts();
+    MessageChannel::Actions ChannelActions();
 
     CommandLine commandLine_;
     EngineSettings settings_;
@@ -194,7 +200,7 @@ private:
     void FreePlayerBuffers();
     bool OpaqueWay() const;
     Rect ContentArea() const;
-    PlayerInputConditions InputConditions() const;
+    PlayerInputConditions InputConditions(std::optional<Point> pointer) const;
     RenderFrameState FrameState() const;
     BoundsFunctionCall BoundsFunction() const;
     std::optional<Rect> RunFullScreenBoundsFunction();

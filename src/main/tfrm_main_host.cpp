@@ -1,6 +1,8 @@
 // The main window's side of hosting the player: the container and the input it forwards, the stage
 // colours, the hand-over to windowless drawing, the painting of each frame and the mirror windows.
 
+#include "base/flag_scope.h"
+#include "commands/notify/engine_key.h"
 #include "engine/engine_globals.h"
 #include "main/tfrm_main.h"
 #include "player/intercept/import_interception_state.h"
@@ -8,20 +10,9 @@
 #include "win32/monitors.h"
 #include "win32/rect.h"
 #include "win32/text.h"
+#include "window/states/dock_edge.h"
 
 namespace vt {
-namespace {
-
-// Clears a flag when the scope that set it ends, however it ends.
-struct FlagScope {
-    bool& flag;
-    explicit FlagScope(bool& f) : flag(f) { flag = true; }
-    ~FlagScope() { flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-};
-
-} // namespace
 
 // The application window's menu filter while a frame is painted. The engine's framework has no
 // application window apart from the main window. Not built yet.
@@ -44,21 +35,24 @@ void TfrmMain::HostPlayerInWindow() {
     if (!PlayerControl_) return;
     PlayerHost::Options options;
     options.opaquePlayer = OpaqueWay();
-    options.keepAspect = settings_.KeepAspect() == 1;
+    // A window that docks at an edge takes the edge's size, not the movie's proportions.
+    options.keepAspect = settings_.KeepAspect() == 1 && !AnyDockingEdge(DockSwitchesFrom(settings_));
     options.movie = MovieFrameSize(MovieHeader_);
     options.frameRate = MovieFrameRate;
 
     PlayerHost::Callbacks callbacks;
     callbacks.contentArea = [this] { return ContentArea(); };
-    callbacks.sizeNotification = [this](Size twips) { notifications_->NotifyMovieOfSize(twips); };
-    callbacks.inputConditions = [this](std::optional<Point>) { return InputConditions(); };
+    callbacks.sizeNotification = [this](Size twips, const std::function<void()>& resize) {
+        notifications_->NotifyMovieOfSize(twips, resize);
+    };
+    callbacks.inputConditions = [this](std::optional<Point> pointer) { return InputConditions(pointer); };
     callbacks.keyChanged = [](unsigned key, bool down) {
         if (down)
             Interception().Keys().Press(key);
         else
             Interception().Keys().Release(key);
     };
-    callbacks.keyboardInteraction = [this] { return preferences_->Values().KeyboardInteraction != 0; };
+    callbacks.keyboardInteraction = [this] { return InputConditions(std::nullopt).keyboardInteraction; };
     callbacks.leftButtonDown = [this](bool mouseWasCaptured) { states_->StartClickDrag(mouseWasCaptured); };
     callbacks.baseProcedure = [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return BaseProcedure(message, wParam, lParam);
@@ -70,7 +64,7 @@ void TfrmMain::HostPlayerInWindow() {
 
     PlayerRenderer::Callbacks paint;
     paint.boundsFunction = [this] { return RunFullScreenBoundsFunction(); };
-    paint.paintControls = [](HDC) {};
+    paint.paintControls = [this](HDC dc) { caption_->PaintControls(dc); };
     paint.framePainting = [this](bool painting) { FramePainting = painting; };
     paint.lockSize = [this] {
         if (host_) host_->SetSizeLocked(true);
@@ -157,14 +151,16 @@ Rect TfrmMain::ContentArea() const {
     return skin_->InnerRect();
 }
 
-PlayerInputConditions TfrmMain::InputConditions() const {
+PlayerInputConditions TfrmMain::InputConditions(std::optional<Point> pointer) const {
     PlayerInputConditions conditions;
     conditions.customCursor = static_cast<bool>(customCursor_);
     conditions.mouseInteraction = preferences_->Values().MouseInteraction != 0;
-    conditions.keyboardInteraction = preferences_->Values().KeyboardInteraction != 0;
+    // The keys the engine sends itself for the movie's notifications reach the player whatever the
+    // keyboard preference says.
+    conditions.keyboardInteraction = preferences_->Values().KeyboardInteraction != 0 || EngineKeyBeingSent();
     conditions.messageOption = settings_.MessageOption() != 0;
-    // The engine has no controls of its own over the player yet.
-    conditions.engineControlUnderPointer = false;
+    conditions.engineControlUnderPointer = pointer && caption_->ControlUnder(*pointer);
+    conditions.engineControlCaptured = caption_->HoldsMouse();
     conditions.fullScreen = states_->IsFullScreen();
     conditions.opaquePlayer = OpaqueWay();
     RECT window{};

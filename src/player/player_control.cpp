@@ -171,10 +171,18 @@ bool PlayerControl::SetScale(const std::wstring& scale) {
     return PutText(kDispScale, scale);
 }
 
-std::optional<bool> PlayerControl::Playing() {
+std::optional<bool> PlayerControl::GetBool(DISPID id) {
     UniqueVariant result;
-    if (FAILED(GetProperty(kDispPlaying, result.Put())) || !result.ChangeType(VT_BOOL)) return std::nullopt;
+    if (FAILED(GetProperty(id, result.Put())) || !result.ChangeType(VT_BOOL)) return std::nullopt;
     return (*result).boolVal != VARIANT_FALSE;
+}
+
+std::optional<bool> PlayerControl::Playing() {
+    return GetBool(kDispPlaying);
+}
+
+std::optional<bool> PlayerControl::Loop() {
+    return GetBool(kDispLoop);
 }
 
 std::wstring PlayerControl::Quality2() {

@@ -42,6 +42,7 @@ public:
     bool SetMenu(bool on);
     bool SetLoop(bool on);
     std::optional<bool> Playing();
+    std::optional<bool> Loop();
     bool SetPlaying(bool on);
     bool SetQuality(std::int32_t quality);
     bool SetQuality2(const std::wstring& quality);
@@ -88,6 +89,7 @@ private:
     PlayerControl() = default;
     std::optional<DISPID> IdOfName(const wchar_t* name);
     bool PutBool(DISPID id, bool on);
+    std::optional<bool> GetBool(DISPID id);
     bool PutInt(DISPID id, std::int32_t value);
     bool PutText(DISPID id, const std::wstring& text);
     bool CallSimple(const wchar_t* name) { return SUCCEEDED(CallMethod(name, {}, nullptr)); }

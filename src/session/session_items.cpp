@@ -1,5 +1,7 @@
 #include "session/session_items.h"
 
+#include "base/relative_path.h"
+
 #include <algorithm>
 
 namespace vt {
@@ -43,26 +45,6 @@ std::string Extension(std::string_view fileName) {
 [[noreturn]] void Malformed(std::string_view tag, std::string_view fileName) {
     throw SessionItemError("Malformed session item \"" + std::string(fileName) + "\" tagged \"" +
                            std::string(tag) + "\"");
-}
-
-// A name that stays in the folder it is written to.
-bool IsPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("\\/:") == std::string_view::npos;
-}
-
-// A tag that names a folder below the runtime folder, not the folder's parents or another drive.
-bool IsRelativeFolder(std::string_view tag) {
-    if (tag.find(':') != std::string_view::npos) return false;
-    if (!tag.empty() && (tag.front() == '\\' || tag.front() == '/')) return false;
-    std::size_t start = 0;
-    while (start <= tag.size()) {
-        auto end = tag.find_first_of("\\/", start);
-        if (end == std::string_view::npos) end = tag.size();
-        if (tag.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 } // namespace
@@ -175,8 +157,10 @@ ExtractDecision SessionItems::MainPass(const ExtractContext& context, std::strin
         return d;
     }
 
-    // Everything else becomes a file; its name and folder must stay inside the runtime folder.
-    if (!IsPlainFileName(d.fileName) || !IsRelativeFolder(tag)) Malformed(tag, fileName);
+    // Everything else becomes a file whose name must stay in its folder. Only an ordinary tag names a
+    // folder (below the runtime folder); the reserved tags and satellite tags ("WTOOL.SATELLITE:" and a
+    // program name) are no folder names.
+    if (!IsPlainFileName(d.fileName)) Malformed(tag, fileName);
     const std::string extractPath = WithBackslash(context.extractPath);
 
     enum class Remember { Nothing, Audio, Cursor } remember = Remember::Nothing;
@@ -194,6 +178,7 @@ ExtractDecision SessionItems::MainPass(const ExtractContext& context, std::strin
 
     if (!d.tag.empty() && !StartsWith(d.tag, kSatelliteTagPrefix)) {
         if (d.tag != kReservedTag) {
+            if (!IsPathBelowFolder(d.tag)) Malformed(tag, fileName);
             d.directory = WithBackslash(extractPath + d.tag);
             if (std::find(CreatedSubfolders.begin(), CreatedSubfolders.end(), d.tag) ==
                 CreatedSubfolders.end()) {

@@ -12,6 +12,9 @@
 
 namespace vt {
 
+// The session the engine reads from its own file.
+inline constexpr std::string_view kEngineSessionName = "Quorlith";
+
 // Item tags the engine gives a meaning to. Tags compare exactly.
 inline constexpr std::string_view kSettingsItemTag = "Ini information";
 inline constexpr std::string_view kMovieItemTag = "Main Flash Movie";

@@ -2,8 +2,9 @@
 
 namespace vt::ui {
 
-void CheckBox::Create(HWND parent, const std::wstring& caption, const RECT& bounds, int id) {
-    CreateControl(L"BUTTON", parent, caption, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, bounds, id);
+void CheckBox::Create(HWND parent, const std::wstring& caption, const RECT& bounds, int id, bool tabStop) {
+    CreateControl(L"BUTTON", parent, caption, WS_VISIBLE | (tabStop ? WS_TABSTOP : 0) | BS_AUTOCHECKBOX,
+                  bounds, id);
 }
 
 bool CheckBox::Checked() const {

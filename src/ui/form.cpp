@@ -63,8 +63,27 @@ bool Form::Visible() const {
 bool Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static constexpr MessageEntry<Form> kMessages[] = {
         {WM_ERASEBKGND, &Form::OnEraseBackground},
+        {WM_PAINT, &Form::OnPaint},
     };
+    if (controls_.HandleMouseMessage(message, wParam, lParam)) {
+        result = 0;
+        return true;
+    }
     return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result);
+}
+
+LRESULT Form::OnPaint(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (controls_.Empty()) return DefaultProcedure(message, wParam, lParam);
+    if (wParam) {
+        controls_.Paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    }
+    PAINTSTRUCT paint{};
+    if (HDC dc = ::BeginPaint(Handle(), &paint)) {
+        controls_.Paint(dc);
+        ::EndPaint(Handle(), &paint);
+    }
+    return 0;
 }
 
 LRESULT Form::OnEraseBackground(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/gdi_object.h"
+#include "ui/graphic_control.h"
 #include "ui/window.h"
 
 #include <string>
@@ -8,9 +9,10 @@
 
 namespace vt::ui {
 
-// A top-level window with a caption, styles and a background colour of its own. A derived form
-// answers its messages through its own table first and passes what it does not take to
-// Form::HandleMessage, which paints the background.
+// A top-level window with a caption, styles and a background colour of its own, and the controls
+// without windows that lie on it. A derived form answers its messages through its own table first and
+// passes what it does not take to Form::HandleMessage, which paints the background, hands mouse
+// messages to those controls and, unless the derived form paints itself, paints them.
 class Form : public Window {
 public:
     // The colour the background is painted with; CLR_INVALID leaves the background unpainted.
@@ -31,14 +33,19 @@ public:
     void Hide() { Show(SW_HIDE); }
     bool Visible() const;
 
+    GraphicControls& Controls() { return controls_; }
+    const GraphicControls& Controls() const { return controls_; }
+
 protected:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     LRESULT OnEraseBackground(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaint(UINT message, WPARAM wParam, LPARAM lParam);
 
     COLORREF color_ = CLR_INVALID;
     UniqueBrush brush_;
+    GraphicControls controls_{*this};
 };
 
 } // namespace vt::ui

@@ -2,6 +2,7 @@
 
 #include "win32/unique_handle.h"
 
+#include <cstdint>
 #include <windows.h>
 
 namespace vt::ui {
@@ -21,6 +22,13 @@ using UniqueBrush = GdiObject<HBRUSH>;
 using UniquePen = GdiObject<HPEN>;
 using UniqueFont = GdiObject<HFONT>;
 using UniqueRegion = GdiObject<HRGN>;
+
+// A colour value as it shows now: values with the top byte 0x80 name a system colour by their low
+// byte; the others are plain 0x00BBGGRR colours (their top byte dropped).
+inline COLORREF ColorToRgb(std::uint32_t color) {
+    return (color & 0xFF000000) == 0x80000000 ? ::GetSysColor(static_cast<int>(color & 0xFF))
+                                              : color & 0x00FFFFFF;
+}
 
 // Selects an object into a device context and puts the previous one back when it goes.
 class SelectionRestorer {

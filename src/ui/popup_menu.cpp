@@ -11,6 +11,12 @@ void PopupMenu::AddSeparator() {
     ::AppendMenuW(menu_.Get(), MF_SEPARATOR, 0, nullptr);
 }
 
+void PopupMenu::AddSubmenu(const std::wstring& caption, PopupMenu submenu) {
+    if (::AppendMenuW(menu_.Get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu.Handle()),
+                      caption.c_str()))
+        submenu.menu_.Release(); // destroyed with this menu
+}
+
 void PopupMenu::SetChecked(UINT id, bool checked) {
     ::CheckMenuItem(menu_.Get(), id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
@@ -24,13 +30,19 @@ void PopupMenu::Clear() {
     while (::GetMenuItemCount(menu_.Get()) > 0) ::DeleteMenu(menu_.Get(), 0, MF_BYPOSITION);
 }
 
-UINT PopupMenu::Track(HWND owner, POINT point) const {
+UINT PopupMenu::Track(HWND owner, POINT point, UINT alignment) const {
     // The owner must be in the foreground, or the menu does not close when the user clicks elsewhere.
     ::SetForegroundWindow(owner);
-    const BOOL chosen = ::TrackPopupMenu(menu_.Get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x,
+    const BOOL chosen = ::TrackPopupMenu(menu_.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | alignment, point.x,
                                          point.y, 0, owner, nullptr);
     ::PostMessageW(owner, WM_NULL, 0, 0);
     return static_cast<UINT>(chosen);
+}
+
+void PopupMenu::TrackToOwner(HWND owner, POINT point, UINT alignment) const {
+    ::SetForegroundWindow(owner);
+    ::TrackPopupMenu(menu_.Get(), TPM_RIGHTBUTTON | alignment, point.x, point.y, 0, owner, nullptr);
+    ::PostMessageW(owner, WM_NULL, 0, 0);
 }
 
 } // namespace vt::ui

@@ -26,13 +26,18 @@ public:
 
     void AddItem(UINT id, const std::wstring& caption, bool checked = false, bool enabled = true);
     void AddSeparator();
+    // An item that opens submenu; the menu takes it over.
+    void AddSubmenu(const std::wstring& caption, PopupMenu submenu);
     void SetChecked(UINT id, bool checked);
     bool Checked(UINT id) const;
     void Clear();
 
     // Shows the menu at point (screen coordinates) for owner and waits for the choice: the chosen
-    // item's id, 0 when the menu was dismissed. Owner receives no WM_COMMAND.
-    UINT Track(HWND owner, POINT point) const;
+    // item's id, 0 when the menu was dismissed. Owner gets the menu's notices (WM_INITMENUPOPUP,
+    // WM_ENTERIDLE, ...) but no WM_COMMAND. alignment: the TPM_ flags that place the menu at point.
+    UINT Track(HWND owner, POINT point, UINT alignment = TPM_LEFTALIGN | TPM_TOPALIGN) const;
+    // The same, but the chosen item reaches owner as WM_COMMAND with its id and lParam 0.
+    void TrackToOwner(HWND owner, POINT point, UINT alignment = TPM_LEFTALIGN | TPM_TOPALIGN) const;
 
 private:
     UniqueMenu menu_;

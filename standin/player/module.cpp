@@ -2,6 +2,7 @@
 #include "standin/player/module_state.h"
 #include "standin/player/player_guids.h"
 #include "standin/player/player_object.h"
+#include "standin/player/player_settings.h"
 #include "win32/com_object.h"
 
 #include <atomic>
@@ -40,6 +41,7 @@ public:
         if (!out) return E_POINTER;
         *out = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
+        if (!PlayerInstalledSetting()) return REGDB_E_CLASSNOTREG;
         return PlayerObject::Create(iid, out);
     }
     STDMETHODIMP LockServer(BOOL lock) override {

@@ -5,8 +5,10 @@
 #include "standin/player/module_state.h"
 #include "standin/player/player_guids.h"
 #include "standin/player/player_object.h"
+#include "standin/player/trace_log.h"
 
 #include <algorithm>
+#include <string>
 #include <windowsx.h>
 
 namespace standin {
@@ -383,8 +385,13 @@ void PlayerObject::ShowMenu(LPARAM clientPoint) {
     }
 }
 
-bool PlayerObject::HandleInput(UINT message, WPARAM, LPARAM lParam) {
+bool PlayerObject::HandleInput(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        // The movie has no key handlers here; the trace shows the tests which keys reached it.
+        TraceLine({"key", message == WM_KEYDOWN ? "down" : "up", std::to_string(wParam)});
+        return false;
     case WM_LBUTTONDOWN:
         if (windowlessSite_)
             windowlessSite_->SetFocus(TRUE);

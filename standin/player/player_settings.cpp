@@ -1,5 +1,6 @@
 #include "standin/player/player_settings.h"
 
+#include <optional>
 #include <windows.h>
 
 namespace standin {
@@ -41,11 +42,40 @@ std::uint32_t ParseFlashVersion(std::string_view text) {
     return static_cast<std::uint32_t>(value);
 }
 
-std::uint32_t FlashVersionSetting() {
-    const std::wstring text = Environment(L"STANDIN_FLASH_VERSION");
+namespace {
+
+std::string Ascii(const std::wstring& text) {
     std::string narrow;
     for (wchar_t c : text) narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    return ParseFlashVersion(narrow);
+    return narrow;
+}
+
+// The text of the version file, or nothing when no such file is named or it does not exist.
+std::optional<std::string> VersionFileText() {
+    const std::wstring path = Environment(L"STANDIN_FLASH_VERSION_FILE");
+    if (path.empty()) return std::nullopt;
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    char buffer[64] = {};
+    DWORD read = 0;
+    const BOOL ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr);
+    CloseHandle(file);
+    std::string text = ok ? std::string(buffer, read) : std::string();
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::uint32_t FlashVersionSetting() {
+    if (std::optional<std::string> text = VersionFileText()) return ParseFlashVersion(*text);
+    return ParseFlashVersion(Ascii(Environment(L"STANDIN_FLASH_VERSION")));
+}
+
+bool PlayerInstalledSetting() {
+    return Environment(L"STANDIN_FLASH_VERSION_FILE").empty() || VersionFileText().has_value();
 }
 
 std::wstring TracePathSetting() {

@@ -3,6 +3,7 @@
 #include "engine/password_hash.h"
 #include "tools/pack/ansi_text.h"
 #include "tools/pack/file_helpers.h"
+#include "tools/pack/skin_pack.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -108,6 +109,72 @@ void CheckKeys(const ManifestReader& reader, const Json& object, const std::set<
         if (!known.count(key)) reader.Fail(where + "unknown key \"" + key + "\"");
 }
 
+// A colour as [red, green, blue] or "#RRGGBB", as a Windows colour value (0x00BBGGRR).
+std::uint32_t SkinColour(const ManifestReader& reader, const Json& value, const std::string& where) {
+    const std::string problem = where + ": expects [red, green, blue] or \"#RRGGBB\"";
+    std::uint32_t channels[3] = {};
+    if (value.is_array() && value.size() == 3) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!value[i].is_number_integer() || value[i].get<std::int64_t>() < 0 ||
+                value[i].get<std::int64_t>() > 255)
+                reader.Fail(problem);
+            channels[i] = static_cast<std::uint32_t>(value[i].get<std::int64_t>());
+        }
+    } else if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if (text.size() != 7 || text[0] != '#' ||
+            text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            reader.Fail(problem);
+        for (std::size_t i = 0; i < 3; ++i)
+            channels[i] = static_cast<std::uint32_t>(std::stoul(text.substr(1 + 2 * i, 2), nullptr, 16));
+    } else {
+        reader.Fail(problem);
+    }
+    return channels[0] | channels[1] << 8 | channels[2] << 16;
+}
+
+SkinPicture SkinPictureFile(const ManifestReader& reader, const Json& value, const std::string& where) {
+    if (!value.is_string()) reader.Fail(where + ": expects a path");
+    const std::filesystem::path path = reader.Resolve(value.get<std::string>());
+    return {path.string(), ReadWholeFile(path)};
+}
+
+std::vector<SessionItem> SkinItems(const ManifestReader& reader, const Json& skin) {
+    if (!skin.is_object()) reader.Fail("skin: expects an object");
+    static const char* const kBorder[] = {"background", "cornerTop",  "cornerBottom",
+                                          "edgeTop",    "edgeBottom", "edgeSide"};
+    std::set<std::string> known = {"name", "transparentColor", "tolerance", "transparent", "buttons"};
+    known.insert(std::begin(kBorder), std::end(kBorder));
+    CheckKeys(reader, skin, known, "skin: ");
+    SkinSource source;
+    if (skin.contains("name")) source.name = reader.Text(skin["name"], "skin: name");
+    for (std::size_t i = 0; i < std::size(kBorder); ++i)
+        if (skin.contains(kBorder[i]))
+            source.border[i] = SkinPictureFile(reader, skin[kBorder[i]], std::string("skin: ") + kBorder[i]);
+    if (skin.contains("transparentColor"))
+        source.transparentColor = SkinColour(reader, skin["transparentColor"], "skin: transparentColor");
+    if (skin.contains("tolerance"))
+        source.tolerance = SkinColour(reader, skin["tolerance"], "skin: tolerance");
+    if (skin.contains("transparent")) {
+        if (!skin["transparent"].is_boolean()) reader.Fail("skin: transparent: expects true or false");
+        source.transparent = skin["transparent"].get<bool>();
+    }
+    if (skin.contains("buttons")) {
+        const Json& buttons = skin["buttons"];
+        if (!buttons.is_object()) reader.Fail("skin: buttons: expects an object of button slots");
+        for (const auto& [key, value] : buttons.items()) {
+            const std::optional<std::size_t> slot = SkinButtonSlot(key);
+            if (!slot) reader.Fail("skin: buttons: unknown button \"" + key + "\"");
+            source.buttons[*slot] = SkinPictureFile(reader, value, "skin: buttons: " + key);
+        }
+    }
+    try {
+        return PackSkin(source);
+    } catch (const PackError& e) {
+        reader.Fail(e.what());
+    }
+}
+
 } // namespace
 
 std::vector<std::filesystem::path> DefaultEngineCandidates(const std::filesystem::path& builderDir) {
@@ -135,7 +202,7 @@ PackRequest ParseManifest(std::string_view json, const std::filesystem::path& ma
         reader.Fail(std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object()) reader.Fail("expects a JSON object");
-    CheckKeys(reader, root, {"engine", "movie", "session", "settings", "password", "items"}, "");
+    CheckKeys(reader, root, {"engine", "movie", "session", "settings", "password", "items", "skin"}, "");
 
     PackRequest request;
     if (root.contains("engine")) {
@@ -190,6 +257,17 @@ PackRequest ParseManifest(std::string_view json, const std::filesystem::path& ma
     if (request.settings.PasswordRequired() == 1 &&
         request.settings.PasswordCheck() == PasswordHash(kPasswordCancelText))
         reader.Fail("settings: PasswordCheck: equals the check number of a cancelled password dialog");
+
+    if (root.contains("skin")) {
+        std::vector<SessionItem> skin = SkinItems(reader, root["skin"]);
+        request.items.insert(request.items.end(), std::make_move_iterator(skin.begin()),
+                             std::make_move_iterator(skin.end()));
+        // A skin is shown only with UseSkin on; a manifest that gives a skin wants it unless it says
+        // otherwise.
+        const bool useSkinGiven =
+            root.contains("settings") && root["settings"].is_object() && root["settings"].contains("UseSkin");
+        if (!useSkinGiven) request.settings.SetByName("UseSkin", 1);
+    }
 
     if (root.contains("items")) {
         const Json& items = root["items"];

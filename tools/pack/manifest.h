@@ -9,13 +9,16 @@
 //     "settings": { "Title": "Demo", "Quality": [3, 3], "MenuItems": { "CloseCaption": "Quit" },
 //                   "SetupFonts[2].Name": "Tahoma" },
 //     "password": "secret",                       optional; sets PasswordRequired and PasswordCheck
-//     "items": [ { "path": "skin.bsc", "tag": "...", "name": "skin.bsc", "directory": "" } ]
+//     "items": [ { "path": "data.txt", "tag": "...", "name": "data.txt", "directory": "" } ],
+//     "skin": { "name": "skin.bsk", "cornerTop": "ct.bmp", ..., "buttons": { "close": "x.ico" } }
 //   }
 //
 // Paths are relative to the manifest's folder. Settings take the record's field names: a number for a
 // number field (true and false count as 1 and 0), a text for a text field (UTF-8, stored in code page
 // 1252), a list for a multi-part field (its first elements in order) and an object for the members of
 // MenuItems and of each SetupFonts entry. JoystickKeys ranges take a text or a list of byte values.
+// A skin is made from ordinary picture files (see skin_pack.h); it turns UseSkin on unless the settings
+// give UseSkin themselves.
 
 #include "tools/pack/pack_builder.h"
 

@@ -6,8 +6,9 @@
 
 namespace vt {
 
-// The password prompt of a locked product (`TfrmPWDialog`): asks for the password and checks it
-// against the settings' check number. Handed the main window (the dialog's owner) and the settings.
+// The password prompt of a locked product (`TfrmPWDialog`): asks for the password, up to three times,
+// and checks it against the settings' check number. Handed the main window (the dialog's owner) and
+// the settings.
 class PasswordPrompt {
 public:
     PasswordPrompt(HWND owner, const EngineSettings& settings);

@@ -174,6 +174,13 @@ bool PlayerHost::Reactivate(const RECT& bounds) {
     return SUCCEEDED(object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.Get(), 0, window_, &position));
 }
 
+void PlayerHost::Deactivate() {
+    IOleObject* object = control_.OleObject();
+    if (!object) return;
+    if (auto inPlace = ComPtr<IOleObject>(object).As<IOleInPlaceObject>(IID_IOleInPlaceObject))
+        inPlace->UIDeactivate();
+}
+
 void PlayerHost::SizePlayer(std::int32_t width, std::int32_t height, bool force) {
     SizePlayerRequest request;
     request.requested = {width, height};
@@ -185,9 +192,14 @@ void PlayerHost::SizePlayer(std::int32_t width, std::int32_t height, bool force)
     request.contentArea = ContentArea();
     const SizePlayerPlan plan = PlanSizePlayer(request, lastAsked_);
     if (!plan.apply) return;
-    if (callbacks_.sizeNotification) callbacks_.sizeNotification(plan.twips);
-    Reactivate(win32::ToRECT(plan.bounds));
-    ::InvalidateRect(window_, nullptr, FALSE);
+    const auto resize = [&] {
+        Reactivate(win32::ToRECT(plan.bounds));
+        ::InvalidateRect(window_, nullptr, FALSE);
+    };
+    if (callbacks_.sizeNotification)
+        callbacks_.sizeNotification(plan.twips, resize);
+    else
+        resize();
 }
 
 std::optional<LRESULT> PlayerHost::ForwardInput(UINT message, WPARAM wParam, LPARAM lParam) {

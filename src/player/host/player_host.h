@@ -53,8 +53,9 @@ public:
     struct Callbacks {
         // The content area (inside the border) in client coordinates; the client rectangle when unset.
         std::function<Rect()> contentArea;
-        // The movie is told of a new size in twips (width and height notifications).
-        std::function<void(Size twips)> sizeNotification;
+        // The movie is told of a new size in twips (width and height notifications) around the
+        // resize, which the callback runs; unset, the player is just resized.
+        std::function<void(Size twips, const std::function<void()>& resize)> sizeNotification;
         // The conditions of one input message; `pointer` is the message's client position, if any.
         std::function<PlayerInputConditions(std::optional<Point> pointer)> inputConditions;
         // A key went down or up (the keys-seen-down set).
@@ -97,6 +98,8 @@ public:
 
     // UI-deactivates the control and UI-activates it again at bounds.
     bool Reactivate(const RECT& bounds);
+    // UI-deactivates the control (until the next Reactivate or SizePlayer).
+    void Deactivate();
 
     // The control's rectangle in the window's client coordinates, and its size.
     Rect Bounds() const;

@@ -60,7 +60,7 @@ PlayerInputDecision RoutePlayerInput(std::uint32_t message, std::uintptr_t wPara
     }
 
     if (IsMouse(message)) {
-        if (c.engineControlUnderPointer && !c.windowHasCapture) return d;
+        if (c.engineControlCaptured || (c.engineControlUnderPointer && !c.windowHasCapture)) return d;
         if (!c.mouseInteraction) return d;
         std::int32_t x = LowWord(lParam), y = HighWord(lParam);
         if (c.fullScreen && !c.opaquePlayer) {

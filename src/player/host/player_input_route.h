@@ -49,6 +49,9 @@ struct PlayerInputConditions {
     bool keyboardInteraction = true; // the user's preference
     bool messageOption = false;      // Tab stays with the engine
     bool engineControlUnderPointer = false;
+    // One of the engine's own controls holds the mouse since a press on it; the window then holds
+    // the capture on that control's behalf, not on the player's.
+    bool engineControlCaptured = false;
     bool windowHasCapture = false;
     bool fullScreen = false;
     bool opaquePlayer = false;

@@ -7,39 +7,15 @@ namespace vt {
 
 namespace {
 
-constexpr std::size_t kCaptionLimit = 127;
-constexpr std::size_t kRemovedIdSlots = 101;
-
-// The lines of a multi-line text: CR LF, LF or CR end a line; a final line break opens no empty line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find_first_of("\r\n", start);
-        if (stop == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, stop - start));
-        start = stop + (text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-}
-
 MenuAddition Separator() {
     return {true, 0, {}, false};
-}
-
-std::string Caption(std::string text) {
-    if (text.size() > kCaptionLimit) text.resize(kCaptionLimit);
-    return text;
 }
 
 } // namespace
 
 std::vector<MenuAddition> ExtraLineItems(std::string_view customMenuLines) {
     std::vector<MenuAddition> items;
-    const auto lines = SplitLines(customMenuLines);
+    const auto lines = MenuLines(customMenuLines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (kFirstExtraLineId + i > kLastExtraLineId) break;
         if (i > 0 && lines[i] == lines[i - 1]) continue;
@@ -47,40 +23,28 @@ std::vector<MenuAddition> ExtraLineItems(std::string_view customMenuLines) {
         if (lines[i].empty())
             items.push_back({true, id, {}, false});
         else
-            items.push_back({false, id, Caption(std::string(lines[i])), false});
+            items.push_back({false, id, MenuCaption(lines[i]), false});
     }
     return items;
 }
 
 std::optional<std::string> ExtraLineCaption(std::string_view customMenuLines, std::uint32_t id) {
     if (!IsExtraLineId(id)) return std::nullopt;
-    const auto lines = SplitLines(customMenuLines);
+    const auto lines = MenuLines(customMenuLines);
     const std::size_t index = id - kFirstExtraLineId;
     if (index >= lines.size()) return std::nullopt;
     return std::string(lines[index]);
 }
 
 std::vector<MenuAddition> EngineMenuItems(const EngineSettings& settings, const EngineMenuState& state) {
-    const auto menu = settings.MenuItems();
-    const struct {
-        std::int32_t enabled;
-        std::string caption;
-        std::uint32_t id;
-        bool checked;
-    } rows[] = {
-        {settings.MenuSwitches(3), menu.SetupCaption(), 40007, false},
-        {menu.AlwaysOnTopSwitch(), menu.AlwaysOnTopCaption(), 40012, state.alwaysOnTop == 1},
-        {menu.SoundSwitch(), menu.SoundCaption(), 40013, state.mute == 0},
-        {menu.AudioSwitch(), menu.AudioCaption(), 40015, state.audioMute == 0},
-        {menu.StartupSwitch(), menu.StartupCaption(), 40014, state.windowsStartup == 1},
-        {settings.MenuSwitches(1), menu.MinimizeCaption(), 40008, false},
-        {settings.MenuSwitches(2),
-         state.maximizedOrFullScreen ? menu.RestoreCaption() : menu.MaximizeCaption(), 40009, false},
-        {settings.MenuSwitches(0), menu.CloseCaption(), 40006, false},
-    };
+    // The player's menu numbers the built-in items in their fixed order.
+    static constexpr std::array<std::uint32_t, kBuiltInMenuItemCount> kIds = {40007, 40012, 40013, 40015,
+                                                                              40014, 40008, 40009, 40006};
+    const auto entries = BuiltInMenuEntries(settings, state);
     std::vector<MenuAddition> items;
-    for (const auto& row : rows)
-        if (row.enabled != 0) items.push_back({false, row.id, Caption(row.caption), row.checked});
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].switchValue != 0)
+            items.push_back({false, kIds[i], entries[i].caption, entries[i].checked});
     return items;
 }
 
@@ -132,16 +96,6 @@ PlayerMenuPlan BuildPlayerMenu(std::span<const PlayerMenuItem> items, std::int32
     for (std::size_t i = 0; i < items.size(); ++i)
         if (!kept[i]) plan.removed.push_back(i);
     return plan;
-}
-
-std::vector<std::int32_t> RemovedPlayerMenuIdList(const EngineSettings& settings) {
-    const std::int32_t count = settings.RemovedPlayerMenuCount();
-    const std::size_t n =
-        count <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(count), kRemovedIdSlots);
-    std::vector<std::int32_t> ids;
-    ids.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) ids.push_back(settings.RemovedPlayerMenuIds(i));
-    return ids;
 }
 
 PlayerMenuPlan BuildPlayerMenu(std::span<const PlayerMenuItem> items, const EngineSettings& settings,

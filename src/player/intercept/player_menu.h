@@ -1,6 +1,8 @@
 #pragma once
 
 #include "config/engine_settings.h"
+#include "window/menu/built_in_menu_items.h"
+#include "window/menu/left_out_numbers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,15 +39,6 @@ struct MenuAddition {
     friend bool operator==(const MenuAddition&, const MenuAddition&) = default;
 };
 
-// What the engine's items show: the preferences behind their check marks and the window's state.
-struct EngineMenuState {
-    std::int32_t alwaysOnTop = 0;
-    std::int32_t mute = 0;
-    std::int32_t audioMute = 0;
-    std::int32_t windowsStartup = 0;
-    bool maximizedOrFullScreen = false;
-};
-
 // What to do to the player's menu: delete these items (indices into the player's list, ascending),
 // then append these.
 struct PlayerMenuPlan {
@@ -60,7 +53,7 @@ std::vector<MenuAddition> ExtraLineItems(std::string_view customMenuLines);
 // The caption of the extra line with that id.
 std::optional<std::string> ExtraLineCaption(std::string_view customMenuLines, std::uint32_t id);
 
-// The engine's own items the settings switch on, in their fixed order, captions cut to 127 characters.
+// The engine's own items whose switch is not 0, in their fixed order, captions cut to 127 characters.
 std::vector<MenuAddition> EngineMenuItems(const EngineSettings& settings, const EngineMenuState& state);
 
 // With force non-zero the player's items whose id (kSubmenuItemId for a submenu) is in removedIds
@@ -74,9 +67,6 @@ PlayerMenuPlan BuildPlayerMenu(std::span<const PlayerMenuItem> items, std::int32
 // The same, with everything taken from the settings.
 PlayerMenuPlan BuildPlayerMenu(std::span<const PlayerMenuItem> items, const EngineSettings& settings,
                                const EngineMenuState& state);
-
-// The removed ids of the settings: the first RemovedPlayerMenuCount entries (at most all of them).
-std::vector<std::int32_t> RemovedPlayerMenuIdList(const EngineSettings& settings);
 
 // The main window's internal command for one of the engine's menu items (40006 -> 141, ...).
 std::optional<std::uint32_t> EngineMenuCommand(std::uint32_t id);

@@ -1,16 +1,27 @@
 #include "player/movement/movement_modes.h"
 
+#include "player/movement/movement_step.h"
+
 namespace vt {
 
 MovementModes::MovementModes(HWND window, CommandState& commands, const PlayerSlot& player)
-    : window_(window), commands_(commands), player_(player) {}
+    : commands_(commands), variables_(player), keys_(window), notifier_(commands, variables_, keys_),
+      desktop_(window) {}
 
 void MovementModes::RecordDesktopBounds() {
-    // Not built yet: the movement modes.
+    vt::RecordDesktopBounds(state_, VirtualScreenBounds());
 }
 
 void MovementModes::MovementStep() {
-    // Not built yet: the movement modes; the window stays where it is.
+    vt::MovementStep({commands_, state_, desktop_, random_, notifier_});
+}
+
+void MovementModes::DragStep(std::int32_t dx, std::int32_t dy) {
+    RecordDragStep(state_, dx, dy);
+}
+
+void MovementModes::DragEnded() {
+    EndDrag(state_, commands_);
 }
 
 } // namespace vt

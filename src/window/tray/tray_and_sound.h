@@ -4,7 +4,14 @@
 #include "config/engine_settings.h"
 #include "config/preference_store.h"
 #include "session/session_items.h"
+#include "ui/timer.h"
+#include "window/tray/audio_playback.h"
+#include "window/tray/mci_media_player_win.h"
+#include "window/tray/tray_icon_record.h"
+#include "window/tray/tray_icon_win.h"
+#include "window/tray/tray_mouse_rule.h"
 
+#include <cstdint>
 #include <functional>
 #include <windows.h>
 
@@ -17,39 +24,84 @@ namespace vt {
 // movie's sound follows it.
 class TrayAndSound {
 public:
+    // The tray menu waits this timer out, so that a double click can cancel it.
+    static constexpr UINT_PTR kTimer2Id = 2;
+
+    struct Hooks {
+        // Minimizing the application releases the setup dialog.
+        std::function<void()> releaseSetupDialog;
+        // The application came back: the caption's maximize button and a pending full screen follow.
+        std::function<void()> restored;
+    };
+
     TrayAndSound(HWND window, const EngineSettings& settings, PreferenceStore& preferences,
                  const SessionItems& items, std::function<void()> soundChanged);
     TrayAndSound(const TrayAndSound&) = delete;
     TrayAndSound& operator=(const TrayAndSound&) = delete;
 
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    // The tray menu's timer, the media device's notices and the window's minimising: true, with result
+    // set, when one of them was handled.
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The tray icon's mouse message (WM_USER+30, the mouse message in lParam).
+    void TrayNotification(WPARAM wParam, LPARAM lParam);
+    // The audio file's loop step (WM_USER+121).
+    void AudioLoopStep() { audio_.LoopStep(); }
+
     // The start-up entry as the preference wants it, at start.
     void UpdateWindowsStartupEntry();
     // The wave-out volume kept while the sound preference mutes the movie, at start.
     void RememberWaveOutVolume();
+    std::uint32_t RememberedWaveOutVolume() const { return waveOutVolume_; }
     // No taskbar button, when the settings ask for none; at show time.
     void HideTaskbarButton();
     // The session's audio file, at show time unless the audio preference mutes it.
     void StartAudio();
+    // Stops the audio file if it plays.
     void StopMedia();
+    // At shutdown: stops the audio file and lets the media device go.
+    void ReleaseMedia();
     // The tray icon and the desktop shortcut as the preferences want them, at show time; the icon
     // goes again at shutdown.
     void ShowTrayAndDesktopIcons();
+    // Adds the tray icon afresh (MoveToTray); whether it is there.
+    bool MoveToTray();
+    bool TrayIconAdded() const { return icon_.Added(); }
     void RemoveTrayIcon();
+    // The icon goes, the window gets its taskbar button back and is restored (the tray preference was
+    // turned off in the setup dialog).
+    void LeaveTray();
     // The movie's "balloon" on the tray icon.
     void ShowBalloon(const BalloonRecord& balloon);
-    // The movie's "restore": the application back from the minimised state.
+    // The movie's "restore": the application back from the minimised state or the tray.
     void RestoreApplication();
 
-    // The menu toggles of the sound ("Sound") and of the audio file ("MIDI").
+    // The menu toggles of the sound ("Sound"), of the audio file ("MIDI") and of the start-up entry
+    // ("Run on Windows startup").
     void ToggleSound();
     void ToggleAudio();
+    void ToggleRunAtStartup();
+    // The start-up entry written or deleted.
+    void SetRunAtStartup(bool on);
 
 private:
+    void Timer2Timer();
+    void ApplicationMinimized();
+
     HWND window_;
     const EngineSettings& settings_;
     PreferenceStore& preferences_;
     const SessionItems& items_;
     std::function<void()> soundChanged_;
+    Hooks hooks_;
+    TrayIconRecord TrayIconData;
+    TrayIcon icon_;
+    TrayMouseRule trayMouse_;
+    ui::Timer Timer2;
+    MciMediaPlayer MediaPlayer1;
+    AudioPlayback audio_;
+    std::uint32_t waveOutVolume_ = 0;
 };
 
 } // namespace vt

@@ -38,6 +38,9 @@ TEST(PlayerInputRoute, WhereEachMessageGoes) {
     overControl.engineControlUnderPointer = true;
     PlayerInputConditions overControlCaptured = overControl;
     overControlCaptured.windowHasCapture = true;
+    PlayerInputConditions controlHoldsTheMouse = overControlCaptured;
+    controlHoldsTheMouse.engineControlUnderPointer = false;
+    controlHoldsTheMouse.engineControlCaptured = true;
     PlayerInputConditions tabStays;
     tabStays.messageOption = true;
 
@@ -52,6 +55,8 @@ TEST(PlayerInputRoute, WhereEachMessageGoes) {
         {"mouse over an engine control", kLButtonDown, 0, 0, overControl, PlayerInputRoute::BaseProcedure},
         {"mouse over a control while captured", kLButtonDown, 0, 0, overControlCaptured,
          PlayerInputRoute::Player},
+        {"mouse off an engine control that holds it", kLButtonUp, 0, 0, controlHoldsTheMouse,
+         PlayerInputRoute::BaseProcedure},
         {"wheel", kMouseWheel, 0, 0, normal, PlayerInputRoute::Player},
         {"key", kKeyDown, 'A', 0, normal, PlayerInputRoute::Player},
         {"key without interaction", kKeyDown, 'A', 0, noKeyboard, PlayerInputRoute::Answer},

@@ -1,4 +1,5 @@
 #include "player/intercept/player_menu.h"
+#include "tests/native/menu/sample_menu_settings.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -144,24 +145,8 @@ TEST(PlayerMenu, ExtraLinesKeepTheirIndexAsId) {
 
 class EngineMenuItemsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        settings.SetByName("MenuItems.CloseCaption", "Close");
-        settings.SetByName("MenuItems.SetupCaption", "Setup");
-        settings.SetByName("MenuItems.MinimizeCaption", "Minimize");
-        settings.SetByName("MenuItems.RestoreCaption", "Restore");
-        settings.SetByName("MenuItems.MaximizeCaption", "Maximize");
-        settings.SetByName("MenuItems.AlwaysOnTopCaption", "Always on Top");
-        settings.SetByName("MenuItems.SoundCaption", "Sound");
-        settings.SetByName("MenuItems.AudioCaption", "Audio");
-        settings.SetByName("MenuItems.StartupCaption", "Run on Windows startup");
-    }
-    void SwitchAllOn() {
-        for (const char* name : {"MenuSwitches[0]", "MenuSwitches[1]", "MenuSwitches[2]", "MenuSwitches[3]",
-                                 "MenuItems.AlwaysOnTopSwitch", "MenuItems.SoundSwitch",
-                                 "MenuItems.AudioSwitch", "MenuItems.StartupSwitch"})
-            settings.SetByName(name, 1);
-    }
-    EngineSettings settings;
+    void SwitchAllOn() { test::SwitchAllMenuItemsOn(settings); }
+    EngineSettings settings = test::SampleMenuSettings();
 };
 
 TEST_F(EngineMenuItemsTest, ComeInTheirOrderWithTheirIdsAndChecks) {

@@ -96,6 +96,9 @@ TEST(SessionItemsMainPass, WhereEachItemGoes) {
          false},
         {"satellite", "WTOOL.viewer", "Viewer.EXE", false, kRuntime.c_str(), "viewer.exe", "WTOOL.viewer", "",
          false},
+        // A satellite's tag names the program it belongs to, not a folder, colon and all.
+        {"satellite of a program", "WTOOL.SATELLITE:WTOOL.EXE", "Data.Bin", false, kRuntime.c_str(),
+         "data.bin", "WTOOL.SATELLITE:WTOOL.EXE", "", false},
         {"satellite ini", "", "Tools.wtools.ini", false, "C:\\Temp\\Wdx_Rt\\tools\\", "wtools.ini", "",
          "C:\\Temp\\Wdx_Rt\\tools", false},
         {"satellite ini with satellite tag", "WTOOL.x", "a.WTOOLS.INI", false, "C:\\Temp\\Wdx_Rt\\a\\",
@@ -209,10 +212,20 @@ TEST(SessionItemsMainPass, NamesAndTagsThatLeaveTheRuntimeFolderAreMalformed) {
     const struct {
         const char* tag;
         const char* fileName;
-    } cases[] = {
-        {"..", "a.txt"},          {"images\\..\\..", "a.txt"}, {"a/../..", "a.txt"},  {"\\Windows", "a.txt"},
-        {"C:\\Windows", "a.txt"}, {"", "..\\evil.dll"},        {"", "sub/evil.dll"},  {"images", ".."},
-        {"", "C:evil.dll"},       {"WTOOL.x", "..\\x.exe"},    {"", "...wtools.ini"}, {"", ""}};
+    } cases[] = {{"..", "a.txt"},
+                 {"images\\..\\..", "a.txt"},
+                 {"a/../..", "a.txt"},
+                 {"\\Windows", "a.txt"},
+                 {"C:\\Windows", "a.txt"},
+                 {"", "..\\evil.dll"},
+                 {"", "sub/evil.dll"},
+                 {"images", ".."},
+                 {"", "C:evil.dll"},
+                 {"WTOOL.x", "..\\x.exe"},
+                 {"", "...wtools.ini"},
+                 {"", ""},
+                 {"WTOOL.SATELLITE:WTOOL.EXE", "..\\x.dat"},
+                 {"WTOOL.SATELLITE:WTOOL.EXE", "C:x.dat"}};
     for (const auto& c : cases) {
         SessionItems items;
         EXPECT_THROW(Extract(items, Main(), c.tag, c.fileName), SessionItemError)

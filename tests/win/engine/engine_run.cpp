@@ -1,7 +1,6 @@
 #include "tests/win/engine/engine_run.h"
 
 #include "tests/win/support/file_access.h"
-#include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
 #include "tools/swf/movie_writer.h"
 #include "win32/text.h"
@@ -17,24 +16,14 @@ std::optional<WindowInfo> WaitForMain(const Process& process, const std::string&
         kEngineTimeout);
 }
 
+std::optional<WindowInfo> WaitForDialog(const Process& process, const std::wstring& caption) {
+    return WaitForWindow(process, {.className = kDialogClassName, .caption = caption, .visibleOnly = true},
+                         kEngineTimeout);
+}
+
 std::optional<DWORD> CloseAndWait(Process& process, HWND window) {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     return process.WaitOrKill(kEngineTimeout);
-}
-
-std::optional<DWORD> WaitClosingWindows(Process& process, std::vector<std::wstring>& closed,
-                                        const std::wstring& className, std::chrono::milliseconds timeout) {
-    WaitUntil(
-        [&] {
-            for (const WindowInfo& window : TopLevelWindows(process.Id())) {
-                if (!window.visible || !Matches(window, {.className = className})) continue;
-                closed.push_back(window.caption);
-                ::PostMessageW(window.handle, WM_CLOSE, 0, 0);
-            }
-            return !process.Running();
-        },
-        timeout, std::chrono::milliseconds(50));
-    return process.WaitOrKill(std::chrono::milliseconds(0));
 }
 
 PackRequest FreeRequest(const std::string& title, std::vector<std::uint8_t> movie) {
@@ -48,6 +37,13 @@ PackRequest FreeRequest(const std::string& title, std::vector<std::uint8_t> movi
         request.settings.SetByName(force, 2);
     request.settings.SetByName("AllowWindowsStartup", 1);
     return request;
+}
+
+std::vector<std::uint8_t> StillMovie(int version) {
+    return swf::MovieWriter(version, 320 * 20, 200 * 20, 12)
+        .SetBackgroundColor(0x20, 0x40, 0x60)
+        .ShowFrame()
+        .Finish();
 }
 
 std::vector<std::uint8_t> MovieRunning(swf::ActionWriter actions) {

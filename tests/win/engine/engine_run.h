@@ -24,6 +24,9 @@ inline constexpr const wchar_t* kMainWindowClass = L"W_Vantrope main";
 // record would force them all).
 PackRequest FreeRequest(const std::string& title, std::vector<std::uint8_t> movie);
 
+// A 320 x 200 movie of the given SWF version with one frame and nothing on it.
+std::vector<std::uint8_t> StillMovie(int version);
+
 // A 320 x 200 movie that runs actions on its first frame, then stops and raises the FSCommand "done".
 std::vector<std::uint8_t> MovieRunning(swf::ActionWriter actions);
 
@@ -34,15 +37,10 @@ void Probe(swf::ActionWriter& actions, const std::string& what);
 
 // Waits for the engine's visible main window with the given caption.
 std::optional<WindowInfo> WaitForMain(const Process& process, const std::string& title);
+// Waits for a visible dialog or message box of the engine with the caption.
+std::optional<WindowInfo> WaitForDialog(const Process& process, const std::wstring& caption);
 // Asks the engine to close as the user would and waits for it to end (killing it if it hangs).
 std::optional<DWORD> CloseAndWait(Process& process, HWND window);
-
-// Waits for the engine to end (killing it after the timeout). Every window of the given class (the
-// system's dialog boxes unless told otherwise) that it shows meanwhile is closed, and its caption kept
-// in `closed`, so a test notices a dialog it did not expect instead of hanging on it.
-std::optional<DWORD> WaitClosingWindows(Process& process, std::vector<std::wstring>& closed,
-                                        const std::wstring& className = kDialogClassName,
-                                        std::chrono::milliseconds timeout = kEngineTimeout);
 
 // A session item held in text.
 SessionItem TextItem(std::string name, std::string tag, std::string text);

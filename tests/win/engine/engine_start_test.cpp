@@ -18,16 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::uint8_t> Movie(int version) {
-    return swf::MovieWriter(version, 320 * 20, 200 * 20, 12)
-        .SetBackgroundColor(0x20, 0x40, 0x60)
-        .ShowFrame()
-        .Finish();
-}
-
 PackRequest Request(const std::string& title, std::vector<SessionItem> items = {}) {
     PackRequest request;
-    request.movie = Movie(9);
+    request.movie = StillMovie(9);
     request.settings.SetByName("Title", title);
     request.settings.SetByName("BackgroundColor", 0x1FFFFFFF);
     request.items = std::move(items);
@@ -68,17 +61,20 @@ TEST(EngineStart, NoSessionEndsWithCodeTwo) {
     EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 2u);
 }
 
-// A player older than the movie gets no second chance while the installer fallback is not built: the
-// engine ends at once with code 3. Once the fallback exists it tells the user first (the session offers
-// neither an installer nor a download); this test then fails on that message and is to check it.
+// A player older than the movie, with neither an installer nor a download in the session: the user is
+// told why, and the engine ends with code 3 leaving no runtime folder.
 TEST(EngineStart, PlayerOlderThanTheMovieEndsWithCodeThreeAndNoRuntimeFolder) {
     Projector projector(Request("Too old"));
     LaunchOptions options = projector.Options();
     options.environment.emplace_back(L"STANDIN_FLASH_VERSION", L"0x00010000");
     Process process = Process::Start(options);
-    std::vector<std::wstring> dialogs;
-    EXPECT_EQ(WaitClosingWindows(process, dialogs), 3u);
-    EXPECT_TRUE(dialogs.empty()) << "the engine showed a message before it ended";
+    // Neither offer is made: a box without caption says why, and the engine ends once it is answered.
+    std::optional<WindowInfo> box = WaitForWindow(
+        process, {.className = kDialogClassName, .caption = L"", .visibleOnly = true}, kEngineTimeout);
+    ASSERT_TRUE(box) << "no message about the player";
+    EXPECT_NE(DialogTexts(box->handle).back().find(L"version 9"), std::wstring::npos);
+    ASSERT_TRUE(PressDialogButton(box->handle, IDOK));
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 3u);
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }
 
@@ -134,7 +130,7 @@ TEST(EngineStart, MovieGetsTheParametersAndIsLoaded) {
     EXPECT_LT(position("setvar\tParam2\tb c"), size);
     EXPECT_LT(position("setvar\tParamCount\t2"), size);
     // The variables come before the movie, so its first frame sees them.
-    const std::string load = "load\t" + std::to_string(Movie(9).size());
+    const std::string load = "load\t" + std::to_string(StillMovie(9).size());
     EXPECT_LT(position("setvar\tParamCount\t2"), position(load));
     EXPECT_LT(position(load), size);
 }
@@ -204,16 +200,15 @@ TEST(EngineStart, StaleFolderIsReplacedUnlessAFileInItIsInUse) {
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
 }
 
-// A configuration start ("/c") shows no main window and opens the setup dialog in its place; closing
-// the dialog ends the engine. The dialog is closed here as the user would; while it is not built yet
-// it is gone as soon as it is asked for, and the engine ends by itself.
-TEST(EngineStart, ConfigurationStartShowsNoWindowAndEndsWhenTheSetupCloses) {
+TEST(EngineStart, ConfigurationStartShowsOnlyTheSetupAndEndsWhenItCloses) {
     Projector projector(Request("Configure", {TextItem("a.txt", "sub", "a")}));
     Process process = projector.Start({L"/c"});
-    std::vector<std::wstring> dialogs;
-    EXPECT_EQ(WaitClosingWindows(process, dialogs, L"TSetupFrm"), 0u);
-    EXPECT_LE(dialogs.size(), 1u) << "one setup dialog at most";
+    const std::optional<WindowInfo> setup =
+        WaitForWindow(process, {.className = L"TSetupFrm", .visibleOnly = true}, kEngineTimeout);
+    ASSERT_TRUE(setup) << "no setup dialog";
     EXPECT_FALSE(FindTopLevelWindow(process.Id(), {.className = kMainWindowClass, .visibleOnly = true}));
+    PostMessageW(setup->handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 0u);
     EXPECT_TRUE(projector.RuntimeFolders().empty());
 }
 

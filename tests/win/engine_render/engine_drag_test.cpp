@@ -2,6 +2,7 @@
 // sends leaves the sending thread's state changed under Wine, which other tests in the same process
 // would see.
 
+#include "tests/win/engine/engine_window.h"
 #include "tests/win/engine_render/render_run.h"
 #include "tests/win/support/polling.h"
 

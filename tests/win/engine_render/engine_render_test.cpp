@@ -3,6 +3,7 @@
 // per-pixel transparent layered window. Everything is looked at from outside the engine: the window's
 // region, its styles and the pixels on the screen.
 
+#include "tests/win/engine/engine_window.h"
 #include "tests/win/engine_render/render_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
@@ -22,45 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The window's region as read from outside its process: the region's type and its rectangles.
-struct WindowRegion {
-    int type = ERROR;
-    std::vector<RECT> rects;
-
-    bool Covers(int x, int y) const {
-        return std::any_of(rects.begin(), rects.end(), [&](const RECT& r) {
-            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-        });
-    }
-    RECT Extent() const {
-        RECT extent{0, 0, 0, 0};
-        for (const RECT& r : rects) {
-            if (extent.right <= extent.left) {
-                extent = r;
-                continue;
-            }
-            extent = {std::min(extent.left, r.left), std::min(extent.top, r.top),
-                      std::max(extent.right, r.right), std::max(extent.bottom, r.bottom)};
-        }
-        return extent;
-    }
-};
-
-WindowRegion ReadWindowRegion(HWND window) {
-    WindowRegion result;
-    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-    result.type = ::GetWindowRgn(window, region);
-    const DWORD size = ::GetRegionData(region, 0, nullptr);
-    std::vector<std::uint8_t> data(size);
-    if (size && ::GetRegionData(region, size, reinterpret_cast<RGNDATA*>(data.data())) == size) {
-        const auto* header = reinterpret_cast<const RGNDATA*>(data.data());
-        const auto* rects = reinterpret_cast<const RECT*>(header->Buffer);
-        result.rects.assign(rects, rects + header->rdh.nCount);
-    }
-    ::DeleteObject(region);
-    return result;
-}
-
 std::string Describe(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
@@ -68,44 +30,6 @@ std::string Describe(const RECT& r) {
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// The pixels the screen shows in a rectangle (screen coordinates), as 0xRRGGBB, row by row.
-std::vector<std::uint32_t> ScreenPixels(const RECT& area) {
-    const png::RgbImage screen = screenshot::CaptureVirtualScreen();
-    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    std::vector<std::uint32_t> pixels;
-    for (int y = area.top - top; y < area.bottom - top; ++y) {
-        for (int x = area.left - left; x < area.right - left; ++x) {
-            std::uint32_t pixel = 0;
-            if (x >= 0 && y >= 0 && static_cast<std::uint32_t>(x) < screen.width &&
-                static_cast<std::uint32_t>(y) < screen.height) {
-                const std::size_t at = (static_cast<std::size_t>(y) * screen.width + x) * 3;
-                pixel = (std::uint32_t{screen.rgb[at]} << 16) | (std::uint32_t{screen.rgb[at + 1]} << 8) |
-                        screen.rgb[at + 2];
-            }
-            pixels.push_back(pixel);
-        }
-    }
-    return pixels;
-}
-
-// What the screen shows at points of a window's client area.
-struct ClientPixels {
-    RECT screen{};
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const {
-        return pixels.at(static_cast<std::size_t>(y) * (screen.right - screen.left) + x);
-    }
-};
-
-ClientPixels ReadClientPixels(HWND window, int width, int height) {
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    ClientPixels result;
-    result.screen = {origin.x, origin.y, origin.x + width, origin.y + height};
-    result.pixels = ScreenPixels(result.screen);
-    return result;
 }
 
 // A plain green window of the test's own, put under the engine's window to see through it.
@@ -478,15 +402,15 @@ TEST(EngineRender, APlayerOlderThanTheMovieEndsWithCodeThree) {
         EXPECT_TRUE(engine.MovieDone());
         EXPECT_EQ(engine.Close(), 0u);
     }
-    // No second chance while the installer fallback is not built; once it is, its message to the user
-    // shows up here.
     Projector projector(RenderRequest("Player too old", ShapeMovie(kShape, 9), 0, 0));
     LaunchOptions options = projector.Options();
     options.environment.insert(options.environment.end(), version8.begin(), version8.end());
     Process process = Process::Start(options);
-    std::vector<std::wstring> dialogs;
-    EXPECT_EQ(WaitClosingWindows(process, dialogs), 3u);
-    EXPECT_TRUE(dialogs.empty()) << "the engine showed a message before it ended";
+    // The product offers no installation: a box says so, and answering it ends the start-up.
+    std::optional<WindowInfo> box = WaitForDialog(process, L"");
+    ASSERT_TRUE(box) << "no message about the player";
+    ASSERT_TRUE(PressDialogButton(box->handle, IDOK));
+    EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 3u);
 }
 
 } // namespace

@@ -63,7 +63,12 @@ bool HostedMovie::Start(TestMainWindow& mainWindow, std::vector<std::uint8_t> sw
     TestMainWindow& target = mainWindow;
     if (!CreatePlayer(control, swf.size() > 3 ? swf[3] : 0)) return false;
     options.opaquePlayer = opaque;
-    callbacks.sizeNotification = [this](Size twips) { notifiedTwips.push_back(twips); };
+    callbacks.sizeNotification = [this](Size twips, const std::function<void()>& resize) {
+        notifiedTwips.push_back(twips);
+        const Rect before = host->Bounds();
+        resize();
+        resizedAround.emplace_back(before, host->Bounds());
+    };
     host = std::make_unique<PlayerHost>(target.Get(), *control, options, std::move(callbacks));
     RECT client{};
     GetClientRect(target.Get(), &client);

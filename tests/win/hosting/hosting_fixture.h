@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <windows.h>
 
@@ -44,6 +45,8 @@ struct HostedMovie {
     std::unique_ptr<PlayerHost> host;
     std::unique_ptr<PlayerRenderer> renderer;
     std::vector<Size> notifiedTwips;
+    // The player's bounds when each size was told and once the resize it announced was done.
+    std::vector<std::pair<Rect, Rect>> resizedAround;
     TestMainWindow* window = nullptr;
 
     // Creates, hosts, loads and switches the player to windowless; false when a step failed.

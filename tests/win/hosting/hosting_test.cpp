@@ -393,6 +393,10 @@ TEST_F(HostingTest, KeepAspectKeepsTheMovieRatioOnResize) {
     movie.host->SizePlayer(300, 600, false);
     EXPECT_EQ(movie.host->Bounds(), (Rect{50, 125, 350, 275}));
     EXPECT_EQ(movie.notifiedTwips.back(), (Size{6000, 3000}));
+    // The movie is told before the player takes the size, which it has once the notice is over.
+    ASSERT_FALSE(movie.resizedAround.empty());
+    EXPECT_EQ(movie.resizedAround.back().first, (Rect{0, 100, 400, 300}));
+    EXPECT_EQ(movie.resizedAround.back().second, (Rect{50, 125, 350, 275}));
 
     // The same request again changes nothing; a locked size ignores requests.
     const std::size_t told = movie.notifiedTwips.size();

@@ -71,6 +71,30 @@ TEST_F(PlayerControlTest, FlashVersionComesFromTheSetting) {
     }
 }
 
+// A test's installer "installs" the player by writing the version file.
+TEST_F(PlayerControlTest, VersionFileDecidesWhetherThePlayerIsInstalled) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring file =
+        std::wstring(temp) + L"vt_player_version_" + std::to_wstring(GetCurrentProcessId());
+    DeleteFileW(file.c_str());
+    ScopedEnvironment named(L"STANDIN_FLASH_VERSION_FILE", file.c_str());
+    ScopedEnvironment version(L"STANDIN_FLASH_VERSION", L"0x00080000");
+    EXPECT_EQ(PlayerControl::Create(), nullptr);
+    {
+        HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(out, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(out, "0x00090001\r\n", 12, &written, nullptr);
+        CloseHandle(out);
+    }
+    auto control = PlayerControl::Create();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->FlashVersion(), 0x00090001u);
+    control.reset();
+    DeleteFileW(file.c_str());
+}
+
 // What a container reads to find the event interface and the members.
 TEST_F(PlayerControlTest, ClassInformationNamesTheEventInterface) {
     auto control = PlayerControl::Create();
@@ -239,6 +263,9 @@ TEST_F(PlayerControlTest, WindowlessFramesInvalidateThroughTheSite) {
     player.control->OnWindowMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 10), nullptr);
     EXPECT_EQ(player.site->captureOff, 1);
     EXPECT_EQ(player.control->OnWindowMessage(WM_KEYDOWN, 'A', 0, nullptr), S_FALSE);
+    EXPECT_EQ(player.control->OnWindowMessage(WM_KEYUP, 'A', 0xC0000000, nullptr), S_FALSE);
+    EXPECT_TRUE(trace_.Has("key\tdown\t65"));
+    EXPECT_TRUE(trace_.Has("key\tup\t65"));
 }
 
 TEST_F(PlayerControlTest, WithoutWindowlessPermissionItMakesItsOwnWindow) {

@@ -8,6 +8,9 @@
 //   sleep MS              sleeps
 //   code N                the exit code used when the window is closed (default 0)
 //   window CLASS CAPTION  shows a window and runs its message loop until it is closed, then ends
+//   popup FILE CLASS CAPTION  the same, and a right-button release in the window shows a pop-up
+//                         menu (Zoom In checked, a separator, Quality with Low and High, Close
+//                         grayed) whose chosen id (0: none) is added to FILE as a line
 //   hidden CLASS CAPTION  the same with a window that is never shown
 //   message CAPTION TEXT  shows a message box and ends with the button's id
 //   hang                  sleeps for ever
@@ -31,6 +34,7 @@ namespace {
 
 constexpr int kBadArguments = 100;
 int closeCode = 0;
+std::wstring popupChoices;
 
 bool WriteAll(const std::wstring& path, const std::string& bytes) {
     HANDLE file =
@@ -43,7 +47,35 @@ bool WriteAll(const std::wstring& path, const std::string& bytes) {
     return ok;
 }
 
+void ShowPopup(HWND window) {
+    HMENU menu = CreatePopupMenu();
+    HMENU quality = CreatePopupMenu();
+    AppendMenuW(quality, MF_STRING, 21, L"Low");
+    AppendMenuW(quality, MF_STRING | MF_CHECKED, 22, L"High");
+    AppendMenuW(menu, MF_STRING | MF_CHECKED, 11, L"Zoom In \u00e9");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(quality), L"Quality");
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, 12, L"Close");
+    AppendMenuW(menu, MF_STRING, 13, L"Last");
+    POINT at{20, 20};
+    ClientToScreen(window, &at);
+    SetForegroundWindow(window);
+    const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, window, nullptr);
+    DestroyMenu(menu);
+    HANDLE file = CreateFileW(popupChoices.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const std::string line = std::to_string(chosen) + "\n";
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_RBUTTONUP && !popupChoices.empty()) {
+        ShowPopup(window);
+        return 0;
+    }
     if (message == WM_DESTROY) {
         PostQuitMessage(closeCode);
         return 0;
@@ -114,6 +146,9 @@ int Run(const std::vector<std::wstring>& args) {
             const std::wstring& caption = args[i + 2];
             i += 2;
             return RunWindow(className, caption, command == L"window");
+        } else if (command == L"popup" && need(i, 3)) {
+            popupChoices = args[i + 1];
+            return RunWindow(args[i + 2], args[i + 3], true);
         } else if (command == L"message" && need(i, 2)) {
             return MessageBoxW(nullptr, args[i + 2].c_str(), args[i + 1].c_str(), MB_OKCANCEL);
         } else if (command == L"hang") {

@@ -1,5 +1,6 @@
 #include "tests/win/support/command_line.h"
 #include "tests/win/support/file_access.h"
+#include "tests/win/support/menu_reader.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/process.h"
 #include "tests/win/support/projector.h"
@@ -236,6 +237,44 @@ TEST(Windows, FindsTheProgramsWindowAndClosesIt) {
     EXPECT_EQ(process.Wait(kStartTimeout), 5u);
 }
 
+TEST(Menus, ReadsTheMenuAnotherProgramShowsAndChoosesFromIt) {
+    TempFolder folder(L"vt_e2e_menu");
+    const auto trace = folder.Path() / L"menus.txt";
+    const auto choices = folder.Path() / L"choices.txt";
+    LaunchOptions options = Child({L"popup", choices.wstring(), L"VtE2eMenuClass", L"Menu owner"});
+    options.environment.push_back({kMenuReaderTraceVariable, trace.wstring()});
+    Process process = Process::Start(options);
+    std::optional<WindowInfo> window =
+        WaitForWindow(process, {.className = L"VtE2eMenuClass"}, kStartTimeout);
+    ASSERT_TRUE(window);
+    MenuReader reader(window->handle);
+
+    for (std::size_t round = 0; round < 2; ++round) {
+        PostMessageW(window->handle, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+        std::optional<ShownMenu> menu = WaitForShownMenu(trace, round, kStartTimeout);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(MenuText(*menu), "Zoom In \xC3\xA9*|-|Quality[Low|High*]|Close~|Last");
+        ASSERT_EQ(menu->size(), 7u);
+        EXPECT_EQ((*menu)[0].id, 11u);
+        EXPECT_TRUE((*menu)[2].submenu);
+        EXPECT_EQ((*menu)[3].depth, 1);
+        HWND open = nullptr;
+        ASSERT_TRUE(
+            WaitUntil([&] { return (open = OpenMenuWindow(process.Id())) != nullptr; }, kStartTimeout));
+        if (round == 0) {
+            ChooseMenuItem(open, *menu, 6); // "Last", past the separator, the submenu and a grayed item
+            ASSERT_TRUE(WaitForLine(
+                choices, [](const std::string& line) { return line == "13"; }, kStartTimeout));
+        } else {
+            DismissMenu(open);
+            ASSERT_TRUE(WaitUntil([&] { return ReadLines(choices).size() == 2; }, kStartTimeout));
+            EXPECT_EQ(ReadLines(choices).back(), "0");
+        }
+    }
+    PostMessageW(window->handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(process.Wait(kStartTimeout), 0u);
+}
+
 TEST(Windows, TellsHiddenWindowsFromVisibleOnes) {
     Process process = Process::Start(Child({L"hidden", L"VtE2eHiddenClass", L"Hidden caption"}));
     std::optional<WindowInfo> window =
@@ -255,8 +294,10 @@ TEST(Windows, StopsWaitingWhenTheProgramEnds) {
 TEST(Windows, ReadsAndAnswersAMessageBox) {
     Process process = Process::Start(Child({L"message", L"Splash Screen Error", L"Image x.bmp not found!"}));
     std::optional<WindowInfo> box = WaitForWindow(
-        process, {.className = kDialogClassName, .caption = L"Splash Screen Error"}, kStartTimeout);
+        process, {.className = kDialogClassName, .caption = L"Splash Screen Error", .visibleOnly = true},
+        kStartTimeout);
     ASSERT_TRUE(box);
+    // Visible only: until the box has set itself up it still holds the buttons it does not show.
     EXPECT_EQ(DialogTexts(box->handle), std::vector<std::wstring>{L"Image x.bmp not found!"});
     EXPECT_FALSE(PressDialogButton(box->handle, IDYES)); // an OK/Cancel box has no Yes
     EXPECT_TRUE(PressDialogButton(box->handle, IDCANCEL));

@@ -113,4 +113,38 @@ void DeleteRegistryTree(HKEY root, const std::wstring& key) {
     RegDeleteKeyW(root, key.c_str());
 }
 
+void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name) {
+    RegDeleteKeyValueW(root, key.c_str(), name.c_str());
+}
+
+bool DeletedAtRestart(const std::filesystem::path& file) {
+    win32::UniqueHKey key =
+        OpenKey(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", KEY_QUERY_VALUE);
+    if (!key) return false;
+    DWORD type = 0, size = 0;
+    const wchar_t* name = L"PendingFileRenameOperations";
+    if (RegQueryValueExW(key.Get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        type != REG_MULTI_SZ)
+        return false;
+    std::wstring text(size / sizeof(wchar_t) + 2, L'\0');
+    if (RegQueryValueExW(key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
+        ERROR_SUCCESS)
+        return false;
+    // Pairs of names: the file as "\??\" + path, then the new name, empty for a deletion.
+    std::vector<std::wstring> names;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find(L'\0', start);
+        names.push_back(text.substr(start, end - start));
+        if (end == std::wstring::npos) break;
+        start = end + 1;
+    }
+    const std::wstring wanted = L"\\??\\" + file.wstring();
+    for (std::size_t i = 0; i + 1 < names.size(); i += 2) {
+        if (names[i + 1].empty() &&
+            CompareStringOrdinal(names[i].c_str(), -1, wanted.c_str(), -1, TRUE) == CSTR_EQUAL)
+            return true;
+    }
+    return false;
+}
+
 } // namespace vt::e2e

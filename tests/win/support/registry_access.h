@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,13 @@ std::vector<std::wstring> RegistryValueNames(HKEY root, const std::wstring& key)
 void WriteRegistryDword(HKEY root, const std::wstring& key, const std::wstring& name, DWORD value);
 void WriteRegistryString(HKEY root, const std::wstring& key, const std::wstring& name,
                          const std::wstring& value);
+// Whether the system was asked to delete the file at the next restart (MoveFileEx with
+// MOVEFILE_DELAY_UNTIL_REBOOT and no new name); names compare without regard to case.
+bool DeletedAtRestart(const std::filesystem::path& file);
+
 // Removes the key with everything below it; a missing key is no error.
 void DeleteRegistryTree(HKEY root, const std::wstring& key);
+// Removes one value; a missing key or value is no error.
+void DeleteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name);
 
 } // namespace vt::e2e

@@ -1,10 +1,11 @@
+#include "tests/native/ui/bmp_file_builder.h"
 #include "ui/gdi_object.h"
 #include "ui/picture.h"
+#include "ui/picture_encode.h"
 
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <vector>
 #include <windows.h>
 
@@ -22,38 +23,8 @@ void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
     Put16(b, at + 2, v >> 16);
 }
 
-// A bitmap file: 14-byte file header, 40-byte info header, colour table, then rows bottom-up.
-struct BmpSpec {
-    std::int32_t width = 2;
-    std::int32_t height = 2;
-    std::uint16_t bitCount = 24;
-    std::uint32_t compression = BI_RGB;
-    std::uint32_t colorsUsed = 0;
-    Bytes table;
-    Bytes pixels; // empty: zero-filled rows of the right size
-};
-
-Bytes MakeBmp(const BmpSpec& spec) {
-    const std::uint32_t width = spec.width > 0 ? static_cast<std::uint32_t>(spec.width) : 0;
-    const std::uint32_t stride = ((width * spec.bitCount + 31) / 32) * 4;
-    const std::uint32_t rows = static_cast<std::uint32_t>(spec.height < 0 ? -spec.height : spec.height);
-    Bytes pixels = spec.pixels.empty() ? Bytes(stride * rows, 0) : spec.pixels;
-    Bytes b(54 + spec.table.size(), 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    Put32(b, 10, static_cast<std::uint32_t>(54 + spec.table.size()));
-    Put32(b, 14, 40);
-    Put32(b, 18, static_cast<std::uint32_t>(spec.width));
-    Put32(b, 22, static_cast<std::uint32_t>(spec.height));
-    Put16(b, 26, 1);
-    Put16(b, 28, spec.bitCount);
-    Put32(b, 30, spec.compression);
-    Put32(b, 46, spec.colorsUsed);
-    std::memcpy(b.data() + 54, spec.table.data(), spec.table.size());
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    Put32(b, 2, static_cast<std::uint32_t>(b.size()));
-    return b;
-}
+using test::BmpSpec;
+using test::MakeBmp;
 
 COLORREF PixelAt(HBITMAP bitmap, int x, int y) {
     MemoryDC dc;
@@ -137,32 +108,9 @@ TEST(BitmapPicture, RefusesWhatDoesNotAddUp) {
     for (const Case& c : cases) EXPECT_FALSE(LoadBitmapPicture(c.bytes)) << c.what;
 }
 
+// A JPEG file of one colour, written by the project's own encoder.
 Bytes EncodeJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    Bytes row;
-    for (int x = 0; x < width; ++x) row.insert(row.end(), {r, g, b});
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes result(out, out + size);
-    jpeg_destroy_compress(&info);
-    std::free(out);
-    return result;
+    return ui::EncodeJpeg(PixelImage(width, height, Argb(0xFF, r, g, b)));
 }
 
 bool Near(COLORREF a, COLORREF b) {

@@ -1,4 +1,6 @@
+#include "commands/channel/internal_commands.h"
 #include "commands/channel/message_channel.h"
+#include "commands/memory_file_table.h"
 #include "config/preference_store.h"
 #include "config/registry_store_memory.h"
 #include "player/intercept/player_menu.h"
@@ -22,25 +24,24 @@ TEST(MessageChannel, RoutesEachMenuCommandToItsAction) {
     actions.toggleWindowsStartup = [&] { ran += "startup "; };
     actions.toggleAudio = [&] { ran += "audio "; };
     actions.restore = [&] { ran += "restore "; };
-    actions.close = [&] { ran += "close "; };
     actions.minimize = [&] { ran += "minimize "; };
     actions.setup = [&] { ran += "setup "; };
     actions.maximize = [&] { throw std::runtime_error("fails quietly"); };
-    MessageChannel channel(nullptr, std::move(actions));
+    MemoryFileTable files;
+    MessageChannel channel(nullptr, files, {}, std::move(actions));
     const auto send = [&](WPARAM command, LPARAM lParam = 0) {
         LRESULT result = -1;
         return channel.HandleMessage(WM_COMMAND, command, lParam, result) && result == 0;
     };
-    for (WPARAM command : {135, 136, 137, 138, 140, 141, 142, 143, 144})
-        EXPECT_TRUE(send(command)) << command;
-    EXPECT_EQ(ran, "ontop sound startup audio restore close minimize setup ");
+    for (WPARAM command : {135, 136, 137, 138, 140, 142, 143, 144}) EXPECT_TRUE(send(command)) << command;
+    EXPECT_EQ(ran, "ontop sound startup audio restore minimize setup ");
     // Only the menus' numbers, and only from a menu (lParam 0).
     EXPECT_FALSE(send(139));
     EXPECT_FALSE(send(136, 1));
     LRESULT result = 0;
     EXPECT_FALSE(channel.HandleMessage(WM_USER + 136, 0, 0, result));
     // A command without an action is still the channel's: it does nothing.
-    MessageChannel empty(nullptr, {});
+    MessageChannel empty(nullptr, files, {}, {});
     EXPECT_TRUE(empty.HandleMessage(WM_COMMAND, 136, 0, result));
 }
 
@@ -75,12 +76,15 @@ struct MenuParts {
     CommandState commands;
     SessionItems items;
     PlayerSlot player;
-    WindowStates states{nullptr, settings, commands, preferences};
+    WindowStates states{nullptr, settings, commands, preferences, player, {}};
     ContextMenu menu{nullptr, settings, commands, preferences, states, player};
     int soundChanges = 0;
     TrayAndSound tray{nullptr, settings, preferences, items, [this] { ++soundChanges; }};
+    MemoryFileTable files;
     MessageChannel channel{
         nullptr,
+        files,
+        {},
         {.toggleSound = [this] { tray.ToggleSound(); }, .toggleAudio = [this] { tray.ToggleAudio(); }}};
 };
 
@@ -89,16 +93,16 @@ struct MenuParts {
 TEST(PlayerMenuMarks, FollowTheSoundAndAudioToggles) {
     MenuParts parts({});
     EXPECT_EQ(parts.Checked(kSoundItem), true); // the sound is on
-    ASSERT_TRUE(parts.Choose(MessageChannel::kSound));
+    ASSERT_TRUE(parts.Choose(static_cast<WPARAM>(InternalCommand::Sound)));
     EXPECT_EQ(parts.Checked(kSoundItem), false);
     EXPECT_EQ(parts.registry.Dword(kKey, "Mute"), 1u);
     EXPECT_EQ(parts.soundChanges, 1);
-    ASSERT_TRUE(parts.Choose(MessageChannel::kSound));
+    ASSERT_TRUE(parts.Choose(static_cast<WPARAM>(InternalCommand::Sound)));
     EXPECT_EQ(parts.Checked(kSoundItem), true);
     EXPECT_EQ(parts.registry.Dword(kKey, "Mute"), 0u);
 
     EXPECT_EQ(parts.Checked(kAudioItem), true);
-    ASSERT_TRUE(parts.Choose(MessageChannel::kAudio));
+    ASSERT_TRUE(parts.Choose(static_cast<WPARAM>(InternalCommand::Midi)));
     EXPECT_EQ(parts.Checked(kAudioItem), false);
     EXPECT_EQ(parts.registry.Dword(kKey, "AudioMute"), 1u);
     EXPECT_EQ(parts.soundChanges, 2); // the audio file is not the movie's sound
@@ -109,7 +113,7 @@ TEST(PlayerMenuMarks, AForcedSoundStaysOnWhateverTheToggleStores) {
     PreferenceRules rules;
     rules.SoundForce = 1;
     MenuParts parts(rules);
-    ASSERT_TRUE(parts.Choose(MessageChannel::kSound));
+    ASSERT_TRUE(parts.Choose(static_cast<WPARAM>(InternalCommand::Sound)));
     EXPECT_EQ(parts.registry.Dword(kKey, "Mute"), 1u);
     EXPECT_EQ(parts.Checked(kSoundItem), true);
 }
