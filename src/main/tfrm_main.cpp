@@ -498,18 +498,16 @@ void TfrmMain::LoadPreferences() {
     UpdateSoundMute();
 }
 
-// The bounds of the window and what the window states keep of the application bar: the edge in use
-// (or the wanted one) and the floating rectangle.
 void TfrmMain::SaveWindowPlacement() {
     PlacementToSave placement;
     placement.maximized = ::IsZoomed(Handle()) != FALSE;
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     placement.bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    const WindowStates::AppBar appBar = states_->AppBarPlacement();
-    placement.edgeInUse = appBar.edgeInUse;
-    placement.wantedEdge = appBar.wantedEdge;
-    placement.floating = appBar.floating;
+    const WindowStates::AppBar bar = states_->AppBarPlacement();
+    placement.edgeInUse = bar.edgeInUse;
+    placement.wantedEdge = bar.wantedEdge;
+    placement.floating = bar.floating;
     try {
         SavePlacement(registry_, preferences_->KeyPath(), placement);
     } catch (const std::exception&) {
@@ -517,9 +515,8 @@ void TfrmMain::SaveWindowPlacement() {
     }
 }
 
-// The floating rectangle starts as the window's bounds; a saved placement gives back the bounds, the
-// floating rectangle and the edge the placement rules take again.
 void TfrmMain::RestoreWindowPlacement() {
+    // The application bar floats where the window first shows until a placement says otherwise.
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     states_->RestoreAppBar(win32::FromRECT(r), std::nullopt);
@@ -674,20 +671,7 @@ void TfrmMain::RemoveExtractedFiles() {
     items_.ClearLists();
 }
 
-// A left press starts dragging the window after its own handling, which hands it to the windowless
-// player. Whether a window held the mouse is judged as the press comes, before the player takes the
-// capture for its own buttons.
 bool TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (message != WM_LBUTTONDOWN || inBaseProcedure_ || !states_)
-        return HandleWindowMessage(message, wParam, lParam, result);
-    const bool mouseWasCaptured = ::GetCapture() != nullptr;
-    if (!HandleWindowMessage(message, wParam, lParam, result))
-        result = DefaultProcedure(message, wParam, lParam);
-    states_->StartClickDrag(mouseWasCaptured);
-    return true;
-}
-
-bool TfrmMain::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static constexpr ui::MessageEntry<TfrmMain> kMessages[] = {
         {WM_CLOSE, &TfrmMain::OnClose},
         {WM_DESTROY, &TfrmMain::OnDestroy},

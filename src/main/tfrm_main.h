@@ -106,7 +106,6 @@ private:
     void StopSetUp(int code);
 
     // Message handlers.
-    bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     LRESULT OnClose(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(UINT message, WPARAM wParam, LPARAM lParam);

@@ -305,14 +305,14 @@ TEST(EngineStart, RemembersWhereTheWindowWas) {
 }
 
 // The application bar's part of the placement comes back as it was saved: the edge when the rules take
-// it again (floating always; a screen edge only while its docking switch is on) and the floating
-// rectangle whenever the bounds were restored.
+// it again (floating always; a screen edge only while its docking switch is on, else the bar keeps
+// wanting to float) and the floating rectangle whenever the bounds were restored.
 TEST(EngineStart, TheSavedEdgeAndFloatingRectangleComeBack) {
     const struct {
         DWORD storedEdge;
         int dockLeft;
         DWORD savedEdge;
-    } cases[] = {{5, 0, 5}, {0, 1, 0}, {0, 0, 4}};
+    } cases[] = {{5, 0, 5}, {0, 1, 0}, {0, 0, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.storedEdge);
         PackRequest request = Request("Edge");
@@ -342,8 +342,8 @@ TEST(EngineStart, TheSavedEdgeAndFloatingRectangleComeBack) {
     }
 }
 
-// Without a saved placement the window floats where it was placed, so its bounds are the floating
-// rectangle and no edge is in use.
+// Without a saved placement the window floats where it was placed: its bounds are the floating
+// rectangle, and with no edge in use the wanted edge, floating, is saved.
 TEST(EngineStart, WithoutASavedPlacementTheWindowItselfFloats) {
     PackRequest request = Request("Floats");
     Projector projector(request);
@@ -354,7 +354,7 @@ TEST(EngineStart, WithoutASavedPlacementTheWindowItselfFloats) {
     GetWindowRect(window->handle, &bounds);
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
     const std::wstring key = projector.PreferencesKey();
-    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"FormEdge"), 4u);
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"FormEdge"), 5u);
     EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"Float_FormLeft"), static_cast<DWORD>(bounds.left));
     EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"Float_FormBottom"),
               static_cast<DWORD>(bounds.bottom));

@@ -55,21 +55,22 @@ TEST(EngineRender, ClickToMoveDragsTheWindowOfTheWindowlessPlayer) {
         },
         5s));
     const DWORD thread = ::GetWindowThreadProcessId(engine.Window(), nullptr);
-    const auto dragging = [&] {
+    const auto capture = [&] {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
-        return ::GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE) != 0;
+        return ::GetGUIThreadInfo(thread, &info) ? info.hwndCapture : nullptr;
     };
     PressLeftButton(true);
-    // The press starts the drag; then the window follows the pointer in steps, as a hand moves it.
-    const bool started = WaitUntil(dragging, 10s);
+    // The press arms the drag, which holds the mouse; then the window follows the pointer in steps, as
+    // a hand moves it.
+    const bool started = WaitUntil([&] { return capture() == engine.Window(); }, 10s);
     for (int step = 1; step <= 4; ++step) MovePointerTo(press.x + kDx * step / 4, press.y + kDy * step / 4);
     const auto arrived = [&] {
         RECT now{};
         ::GetWindowRect(engine.Window(), &now);
         return now.left == start.left + kDx && now.top == start.top + kDy;
     };
-    // The system's move loop may miss a move that comes while it moves the window; a hand keeps moving.
+    // A move may come between two steps of the drag; a hand keeps moving.
     const bool moved = WaitUntil(
         [&] {
             if (arrived()) return true;
@@ -80,8 +81,8 @@ TEST(EngineRender, ClickToMoveDragsTheWindowOfTheWindowlessPlayer) {
         10s, 100ms);
     PressLeftButton(false);
     EXPECT_TRUE(started) << "no drag began";
-    // The drag ends with the release, before the window is closed.
-    EXPECT_TRUE(WaitUntil([&] { return !dragging(); }, 10s));
+    // The drag ends with the release, which lets the mouse go, before the window is closed.
+    EXPECT_TRUE(WaitUntil([&] { return capture() == nullptr; }, 10s));
     RECT end{};
     ::GetWindowRect(engine.Window(), &end);
     EXPECT_TRUE(moved) << "the window stayed at " << end.left << ", " << end.top << " from " << start.left
