@@ -13,7 +13,7 @@ ASAN   := $(BUILD)/native-asan
 WIN    := $(BUILD)/win
 
 .PHONY: all deps build build-native build-asan build-win test test-native test-asan test-fuzz test-win \
-	    check-format format fuzz demo bench clean
+	    check-format format fuzz demo bench corpus clean
 
 all: build
 
@@ -75,6 +75,10 @@ test-win:
 demo: deps
 	$(MAKE) build-native build-win
 	VT_BUILD_DIR=$(abspath $(BUILD)) scripts/demo.sh
+
+# Plays the third-party movies on the stand-in's core and scores what they trace and draw.
+corpus: build-native
+	$(NATIVE)/bin/vantrope-corpus $(CORPUS_ARGS)
 
 bench: build-native
 	scripts/run-benchmarks.sh $(NATIVE)/bench

@@ -63,3 +63,12 @@ function(vt_add_subfolders)
         endif()
     endforeach()
 endfunction()
+
+# The third-party movie corpus lies beside the checkout (one level up from the main checkout, two
+# from a worktree under wt/); tests read it in place and skip when it is absent.
+set(vt_corpus_default ${CMAKE_SOURCE_DIR}/../shared/swf-corpus)
+if(NOT EXISTS ${vt_corpus_default} AND EXISTS ${CMAKE_SOURCE_DIR}/../../shared/swf-corpus)
+    set(vt_corpus_default ${CMAKE_SOURCE_DIR}/../../shared/swf-corpus)
+endif()
+get_filename_component(vt_corpus_default ${vt_corpus_default} ABSOLUTE)
+set(VT_SWF_CORPUS_DIR ${vt_corpus_default} CACHE PATH "The third-party SWF corpus")

@@ -1,7 +1,7 @@
 #include "demo/demo_movie.h"
 
-#include "tools/swf/movie_writer.h"
-#include "tools/swf/shape_writer.h"
+#include "swf/movie_writer.h"
+#include "swf/shape_writer.h"
 
 #include <cmath>
 #include <numbers>

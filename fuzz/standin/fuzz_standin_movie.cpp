@@ -4,13 +4,38 @@
 //   0: the whole movie as it is;  1: tags after a valid header;  2: one frame's action list;
 //   3: tags after a valid header, compressed.
 #include "standin/player/core/runtime.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace {
+
+// System fonts as boxes half an em wide, so that text in them is laid out and drawn.
+class BoxFonts : public standin::DeviceFonts {
+public:
+    standin::FontMetrics Metrics(const standin::FontChoice& font) const override {
+        return {font.pixels * 0.8, font.pixels * 0.2};
+    }
+    double Width(const standin::FontChoice& font, std::u16string_view text) const override {
+        return static_cast<double>(text.size()) * font.pixels / 2;
+    }
+    bool Draw(const standin::FontChoice& font, std::u16string_view text, int maxWidth,
+              standin::TextCoverage& out) const override {
+        const double cell = std::max(1.0, font.pixels / 2);
+        out.width = static_cast<int>(std::min({static_cast<double>(maxWidth), 256.0, cell * text.size()}));
+        out.height = static_cast<int>(std::min(64.0, font.pixels));
+        out.baseline = out.height * 4 / 5;
+        if (out.width <= 0 || out.height <= 0) return false;
+        out.alpha.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+        for (int y = 0; y < out.baseline; ++y)
+            for (int x = 0; x < out.width; ++x)
+                out.alpha[static_cast<std::size_t>(y * out.width + x)] = static_cast<std::uint8_t>(x * 40);
+        return true;
+    }
+};
 
 class QuietHost : public standin::RuntimeHost {
 public:
@@ -30,9 +55,11 @@ public:
     }
     void Probe(const std::string&, const std::string&) override {}
     void Invalidate() override {}
+    const standin::DeviceFonts* Fonts() const override { return &fonts_; }
 
 private:
     standin::Runtime*& runtime_;
+    BoxFonts fonts_;
 };
 
 } // namespace
@@ -56,7 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     standin::Runtime* self = nullptr;
     QuietHost host(self);
-    standin::Runtime runtime(host);
+    // Each input's work is bounded so that the target keeps over a thousand inputs a second: scripts,
+    // objects, the stage and the edges drawn are held well below what a real movie may use.
+    standin::RuntimeLimits limits;
+    limits.actionsPerTick = 500;
+    limits.maxObjects = 5000;
+    limits.maxDisplayObjects = 400;
+    limits.maxEdgesPerFrame = 20000;
+    standin::Runtime runtime(host, limits);
     self = &runtime;
     runtime.Load(movie);
     std::vector<std::uint32_t> pixels(40 * 30);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace standin {
 
@@ -62,22 +61,12 @@ bool RenderIntoDib(const Runtime& runtime, const DIBSECTION& dib, const RECT& cl
     if (Empty(area)) return true;
     GdiFlush();
     auto* bits = static_cast<std::uint32_t*>(dib.dsBm.bmBits);
-    const int areaWidth = area.right - area.left;
-    const int areaHeight = area.bottom - area.top;
-    if (dib.dsBmih.biHeight < 0) {
-        RenderBlock(runtime, bits + static_cast<std::ptrdiff_t>(area.top) * stride + area.left, stride, area,
-                    bounds, options);
-        return true;
-    }
-    // Bottom-up rows: paint a top-down copy of the area and put it back.
-    std::vector<std::uint32_t> block(static_cast<std::size_t>(areaWidth) *
-                                     static_cast<std::size_t>(areaHeight));
-    auto row = [&](int y) { return bits + static_cast<std::ptrdiff_t>(height - 1 - y) * stride + area.left; };
-    for (int y = 0; y < areaHeight; ++y)
-        std::copy_n(row(area.top + y), areaWidth, block.data() + static_cast<std::ptrdiff_t>(y) * areaWidth);
-    RenderBlock(runtime, block.data(), areaWidth, area, bounds, options);
-    for (int y = 0; y < areaHeight; ++y)
-        std::copy_n(block.data() + static_cast<std::ptrdiff_t>(y) * areaWidth, areaWidth, row(area.top + y));
+    // Top-down rows are painted where they are; bottom-up ones too, walking the rows backwards.
+    std::uint32_t* topRow = dib.dsBmih.biHeight < 0
+                                ? bits + static_cast<std::ptrdiff_t>(area.top) * stride
+                                : bits + static_cast<std::ptrdiff_t>(height - 1 - area.top) * stride;
+    const int rowStep = dib.dsBmih.biHeight < 0 ? stride : -stride;
+    RenderBlock(runtime, topRow + area.left, rowStep, area, bounds, options);
     return true;
 }
 

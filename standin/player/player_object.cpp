@@ -5,6 +5,7 @@
 #include "standin/player/module_state.h"
 #include "standin/player/player_guids.h"
 #include "standin/player/system_calls.h"
+#include "standin/player/system_fonts.h"
 #include "standin/player/trace_log.h"
 #include "win32/text.h"
 
@@ -119,6 +120,15 @@ void PlayerObject::Invalidate() {
     else if (window_)
         InvalidateRect(window_, nullptr, FALSE);
     if (viewSink_) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+}
+
+// Text of old movies is in the system's code page.
+std::string PlayerObject::AnsiToUtf8(std::string_view text) {
+    return vt::win32::WideToUtf8(vt::win32::AnsiToWide(text));
+}
+
+const DeviceFonts* PlayerObject::Fonts() const {
+    return &SystemFonts();
 }
 
 void PlayerObject::OnFrameTimer() {

@@ -135,6 +135,8 @@ private:
     std::optional<std::string> LoadVariables(const std::string& url) override;
     void Probe(const std::string& name, const std::string& arg) override;
     void Invalidate() override;
+    std::string AnsiToUtf8(std::string_view text) override;
+    const DeviceFonts* Fonts() const override;
 
     // Dispatch
     HRESULT GetProperty(DISPID id, VARIANT* result);
@@ -147,6 +149,7 @@ private:
     HRESULT CreateOwnWindow();
     static LRESULT CALLBACK OwnWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool HandleInput(UINT message, WPARAM wParam, LPARAM lParam);
+    void ForwardPointer(LPARAM lParam);
     void SetCapture(bool on);
     void ShowMenu(LPARAM clientPoint);
 

@@ -385,12 +385,39 @@ void PlayerObject::ShowMenu(LPARAM clientPoint) {
     }
 }
 
+// The movie sees the pointer in stage twips: the message's point is in the coordinates the
+// control's rectangle is given in (the host's client area windowless, its own window otherwise).
+void PlayerObject::ForwardPointer(LPARAM lParam) {
+    if (!runtime_) return;
+    RECT area = position_;
+    if (window_) GetClientRect(window_, &area);
+    RenderOptions options = CurrentRenderOptions();
+    options.bounds = {area.left, area.top, area.right, area.bottom};
+    double x = 0, y = 0;
+    runtime_->StagePoint(options, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), x, y);
+    runtime_->MouseMove(x, y);
+}
+
 bool PlayerObject::HandleInput(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_MOUSEMOVE:
+        ForwardPointer(lParam);
+        return false;
+    case WM_SETCURSOR:
+        // Over a button the pointer is the hand; everywhere else it is left to the host.
+        if (runtime_ && runtime_->HandCursor()) {
+            ::SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649))); // IDC_HAND
+            return true;
+        }
+        return false;
     case WM_KEYDOWN:
     case WM_KEYUP:
-        // The movie has no key handlers here; the trace shows the tests which keys reached it.
+        // The trace shows the tests which keys reached the movie.
         TraceLine({"key", message == WM_KEYDOWN ? "down" : "up", std::to_string(wParam)});
+        if (runtime_)
+            runtime_->Key(
+                message == WM_KEYDOWN, static_cast<int>(wParam),
+                static_cast<int>(MapVirtualKeyW(static_cast<UINT>(wParam), MAPVK_VK_TO_CHAR) & 0xFFFF));
         return false;
     case WM_LBUTTONDOWN:
         if (windowlessSite_)
@@ -398,9 +425,13 @@ bool PlayerObject::HandleInput(UINT message, WPARAM wParam, LPARAM lParam) {
         else if (window_)
             ::SetFocus(window_);
         SetCapture(true);
+        ForwardPointer(lParam);
+        if (runtime_) runtime_->MouseButton(true);
         return false;
     case WM_LBUTTONUP:
         SetCapture(false);
+        ForwardPointer(lParam);
+        if (runtime_) runtime_->MouseButton(false);
         return false;
     case WM_RBUTTONDOWN:
         return true;

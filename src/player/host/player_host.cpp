@@ -3,7 +3,7 @@
 #include "base/bytes.h"
 #include "player/host/memory_read_stream.h"
 #include "player/host/player_placement.h"
-#include "player/movie_header.h"
+#include "swf/movie_header.h"
 #include "win32/rect.h"
 
 #include <cstring>

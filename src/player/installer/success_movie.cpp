@@ -1,6 +1,6 @@
 #include "player/installer/success_movie.h"
 
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
 namespace vt {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "standin/player/core/bit_reader.h"
+#include "swf/records.h"
 
 namespace standin {
 
@@ -24,27 +24,30 @@ struct Matrix {
         m.ty = outer.b * tx + outer.d * ty + outer.ty;
         return m;
     }
+    // The matrix that undoes this one; the identity when this one has no inverse.
+    Matrix Inverse() const {
+        const double det = a * d - b * c;
+        if (det == 0 || !(det == det)) return {};
+        Matrix m;
+        m.a = d / det;
+        m.b = -b / det;
+        m.c = -c / det;
+        m.d = a / det;
+        m.tx = -(m.a * tx + m.c * ty);
+        m.ty = -(m.b * tx + m.d * ty);
+        return m;
+    }
 };
 
 // The SWF MATRIX record; translation stays in twips. Leaves the reader byte aligned.
-inline Matrix ReadMatrix(BitReader& in) {
-    Matrix m;
-    in.Align();
-    if (in.Flag()) {
-        const int n = static_cast<int>(in.Bits(5));
-        m.a = in.SignedBits(n) / 65536.0;
-        m.d = in.SignedBits(n) / 65536.0;
-    }
-    if (in.Flag()) {
-        const int n = static_cast<int>(in.Bits(5));
-        m.b = in.SignedBits(n) / 65536.0;
-        m.c = in.SignedBits(n) / 65536.0;
-    }
-    const int n = static_cast<int>(in.Bits(5));
-    m.tx = in.SignedBits(n);
-    m.ty = in.SignedBits(n);
-    in.Align();
-    return m;
+inline Matrix ReadAffine(vt::swf::BitReader& in) {
+    const vt::swf::Matrix r = vt::swf::ReadMatrix(in);
+    return {r.scaleX,
+            r.rotateSkew0,
+            r.rotateSkew1,
+            r.scaleY,
+            static_cast<double>(r.translateX),
+            static_cast<double>(r.translateY)};
 }
 
 } // namespace standin

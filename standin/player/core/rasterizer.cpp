@@ -6,93 +6,106 @@
 namespace standin {
 namespace {
 
-std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, std::uint32_t alpha) {
-    const std::uint32_t inv = 255 - alpha;
-    auto channel = [&](int shift) {
-        const std::uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        return ((s * alpha + d * inv + 127) / 255) << shift;
-    };
-    return 0xFF000000u | channel(16) | channel(8) | channel(0);
-}
-
-void PaintSpan(std::uint32_t* row, int from, int to, std::uint32_t argb) {
-    const std::uint32_t alpha = argb >> 24;
-    if (alpha == 0xFF) {
-        std::fill(row + from, row + to, argb);
-        return;
-    }
-    for (int x = from; x < to; ++x) row[x] = Blend(row[x], argb, alpha);
-}
+constexpr int kSubRows = 4;
 
 } // namespace
 
-void FillRect(Surface& surface, const PixelRect& rect, std::uint32_t rgb) {
-    const std::uint32_t value = 0xFF000000u | (rgb & 0xFFFFFF);
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        std::uint32_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride;
-        std::fill(row + rect.left, row + rect.right, value);
-    }
+void Rasterizer::Reset(const PixelRect& clip) {
+    clip_ = clip;
+    edges_.clear();
 }
 
-void FillEdges(std::vector<PixelEdge> edges, FillRule rule, std::uint32_t argb, Surface& surface,
-               const PixelRect& clip) {
-    if ((argb >> 24) == 0 || clip.left >= clip.right || clip.top >= clip.bottom) return;
-    // Orient every edge downwards, dropping horizontal ones (they cross no pixel centre row).
-    std::erase_if(edges, [](const PixelEdge& e) {
-        return e.y0 == e.y1 || !std::isfinite(e.x0) || !std::isfinite(e.x1) || !std::isfinite(e.y0) ||
-               !std::isfinite(e.y1);
-    });
-    for (auto& e : edges) {
-        if (e.y0 > e.y1) {
-            std::swap(e.x0, e.x1);
-            std::swap(e.y0, e.y1);
-            e.winding = -e.winding;
-        }
+void Rasterizer::AddEdge(double x0, double y0, double x1, double y1, int winding) {
+    if (y0 == y1 || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        return;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        winding = -winding;
     }
-    if (edges.empty()) return;
-    std::sort(edges.begin(), edges.end(), [](const PixelEdge& a, const PixelEdge& b) { return a.y0 < b.y0; });
-    double maxY = edges.front().y1;
-    for (const auto& e : edges) maxY = std::max(maxY, e.y1);
+    if (y1 <= clip_.top || y0 >= clip_.bottom) return;
+    edges_.push_back({x0, y0, x1, y1, winding});
+}
 
-    // Rows whose centre (y + 0.5) lies within [minY, maxY).
-    const double firstRow = std::max<double>(clip.top, std::ceil(edges.front().y0 - 0.5));
-    const double lastRow = std::min<double>(clip.bottom - 1, std::ceil(maxY - 0.5) - 1);
-    if (firstRow > lastRow) return;
+bool Rasterizer::Prepare() {
+    if (edges_.empty() || clip_.left >= clip_.right || clip_.top >= clip_.bottom) {
+        edges_.clear();
+        return false;
+    }
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    double maxY = edges_.front().y1;
+    for (const auto& e : edges_) maxY = std::max(maxY, e.y1);
+    firstRow_ =
+        static_cast<int>(std::clamp(std::floor(edges_.front().y0), double(clip_.top), double(clip_.bottom)));
+    lastRow_ = static_cast<int>(std::clamp(std::ceil(maxY), double(clip_.top), double(clip_.bottom))) - 1;
+    const auto width = static_cast<std::size_t>(clip_.right - clip_.left);
+    if (cover_.size() < width + 2) {
+        cover_.assign(width + 2, 0.0f);
+        delta_.assign(width + 2, 0.0f);
+    }
+    active_.clear();
+    next_ = 0;
+    if (firstRow_ > lastRow_) {
+        edges_.clear();
+        return false;
+    }
+    return true;
+}
 
-    struct Crossing {
-        double x;
-        int winding;
-    };
-    std::vector<const PixelEdge*> active;
-    std::vector<Crossing> crossings;
-    std::size_t next = 0;
-    for (int y = static_cast<int>(firstRow); y <= static_cast<int>(lastRow); ++y) {
-        const double centre = y + 0.5;
-        while (next < edges.size() && edges[next].y0 <= centre) active.push_back(&edges[next++]);
-        std::erase_if(active, [centre](const PixelEdge* e) { return e->y1 <= centre; });
-        crossings.clear();
-        for (const PixelEdge* e : active) {
-            if (e->y0 > centre) continue;
-            const double t = (centre - e->y0) / (e->y1 - e->y0);
-            crossings.push_back({e->x0 + (e->x1 - e->x0) * t, e->winding});
+bool Rasterizer::Row(FillRule rule, int y, int& outX0, int& outX1) {
+    const int width = clip_.right - clip_.left;
+    const double left = clip_.left, right = clip_.right;
+    const float weight = 1.0f / kSubRows;
+    int minX = width, maxX = -1;
+    for (int s = 0; s < kSubRows; ++s) {
+        const double sy = y + (s + 0.5) / kSubRows;
+        while (next_ < edges_.size() && edges_[next_].y0 <= sy) active_.push_back(&edges_[next_++]);
+        std::erase_if(active_, [sy](const Edge* e) { return e->y1 <= sy; });
+        crossings_.clear();
+        for (const Edge* e : active_) {
+            if (e->y0 > sy) continue;
+            const double t = (sy - e->y0) / (e->y1 - e->y0);
+            crossings_.emplace_back(e->x0 + (e->x1 - e->x0) * t, e->winding);
         }
-        if (crossings.size() < 2) continue;
-        std::sort(crossings.begin(), crossings.end(),
-                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
-        std::uint32_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride;
+        if (crossings_.size() < 2) continue;
+        std::sort(crossings_.begin(), crossings_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         int winding = 0;
-        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-            winding += rule == FillRule::NonZero ? crossings[i].winding : 1;
+        for (std::size_t i = 0; i + 1 < crossings_.size(); ++i) {
+            winding += rule == FillRule::NonZero ? crossings_[i].second : 1;
             const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
             if (!inside) continue;
-            // Pixels whose centre x + 0.5 lies in [from, to).
-            const double from = std::ceil(crossings[i].x - 0.5);
-            const double to = std::ceil(crossings[i + 1].x - 0.5);
-            const int a = static_cast<int>(std::clamp<double>(from, clip.left, clip.right));
-            const int b = static_cast<int>(std::clamp<double>(to, clip.left, clip.right));
-            if (a < b) PaintSpan(row, a, b, argb);
+            const double xa = std::clamp(crossings_[i].first, left, right) - left;
+            const double xb = std::clamp(crossings_[i + 1].first, left, right) - left;
+            if (xb <= xa) continue;
+            const int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
+            if (ia == ib) {
+                cover_[static_cast<std::size_t>(ia)] += static_cast<float>(xb - xa) * weight;
+            } else {
+                cover_[static_cast<std::size_t>(ia)] += static_cast<float>(ia + 1 - xa) * weight;
+                delta_[static_cast<std::size_t>(ia) + 1] += weight;
+                delta_[static_cast<std::size_t>(ib)] -= weight;
+                if (ib < width) cover_[static_cast<std::size_t>(ib)] += static_cast<float>(xb - ib) * weight;
+            }
+            minX = std::min(minX, ia);
+            maxX = std::max(maxX, std::min(ib, width - 1));
         }
     }
+    if (maxX < minX) return false;
+    float run = 0;
+    for (int x = minX; x <= maxX; ++x) {
+        run += delta_[static_cast<std::size_t>(x)];
+        cover_[static_cast<std::size_t>(x)] = std::min(1.0f, cover_[static_cast<std::size_t>(x)] + run);
+        delta_[static_cast<std::size_t>(x)] = 0;
+    }
+    delta_[static_cast<std::size_t>(maxX) + 1] = 0;
+    outX0 = clip_.left + minX;
+    outX1 = clip_.left + maxX + 1;
+    return true;
+}
+
+void Rasterizer::Clear(int x0, int x1) {
+    std::fill(cover_.begin() + (x0 - clip_.left), cover_.begin() + (x1 - clip_.left) + 1, 0.0f);
 }
 
 } // namespace standin

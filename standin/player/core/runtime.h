@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace standin {
 
@@ -13,7 +15,8 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-// BGRA pixels (0xAARRGGBB as 32-bit values), top-down rows, stride in pixels.
+// BGRA pixels (0xAARRGGBB as 32-bit values). pixels points at the top row; stride is the distance
+// in pixels from one row to the one below it, negative for bottom-up bitmaps.
 struct Surface {
     std::uint32_t* pixels;
     int width;
@@ -33,6 +36,37 @@ struct RenderOptions {
     std::optional<PixelRect> viewTwips;
 };
 
+// A system font to draw text in: the name a movie asks for (a font's name, or "_sans", "_serif",
+// "_typewriter"), its em height in pixels, bold and italic.
+struct FontChoice {
+    std::string name;
+    double pixels = 12;
+    bool bold = false, italic = false;
+};
+
+struct FontMetrics {
+    double ascent = 0, descent = 0; // pixels above and below the baseline
+};
+
+// How much of each pixel one line of text covers (0..255), row by row, its baseline's left end at
+// (0, baseline).
+struct TextCoverage {
+    int width = 0, height = 0;
+    int baseline = 0;
+    std::vector<std::uint8_t> alpha;
+};
+
+// Text in fonts a movie does not carry itself is drawn with the system's fonts through these.
+class DeviceFonts {
+public:
+    virtual ~DeviceFonts() = default;
+    virtual FontMetrics Metrics(const FontChoice& font) const = 0;
+    virtual double Width(const FontChoice& font, std::u16string_view text) const = 0; // pixels
+    // The line's coverage, at most maxWidth pixels of it from its start; false when nothing shows.
+    virtual bool Draw(const FontChoice& font, std::u16string_view text, int maxWidth,
+                      TextCoverage& out) const = 0;
+};
+
 // What the runtime asks of the control around it. Callbacks may call back into the Runtime
 // (SetVariable, GetVariable, Play, Stop, GotoFrame, ...); a Load from a callback ends the scripts
 // of the movie it replaces.
@@ -46,14 +80,32 @@ public:
     virtual std::optional<std::string> LoadVariables(const std::string& url) = 0;
     virtual void Probe(const std::string& name, const std::string& arg) = 0; // GetURL "standin:NAME[:ARG]"
     virtual void Invalidate() = 0;                                           // the picture changed
+    // Text of movies before version 6 is in the system code page; the host turns it into UTF-8.
+    // Without a host of its own the code page is Windows-1252.
+    virtual std::string AnsiToUtf8(std::string_view text);
+    // The system's fonts; without them text in fonts the movie does not carry is not drawn, and is
+    // measured as half an em a character.
+    virtual const DeviceFonts* Fonts() const { return nullptr; }
 };
 
-struct RuntimeState;
+// What one movie may make the player do, so that a hostile movie cannot hang or exhaust it.
+struct RuntimeLimits {
+    std::size_t actionsPerTick = 2000000; // actions; strings cost one more a kilobyte, objects one each
+    std::size_t maxObjects = 1000000;     // live script objects
+    std::size_t maxDisplayObjects = 20000;
+    int maxCallDepth = 256;
+    std::size_t maxEdgesPerFrame = 4000000; // edges drawn by one Render
+};
 
-// One movie: its timeline, display list, root variables and action interpreter.
+// Strings longer than this are cut.
+inline constexpr std::size_t kMaxStringBytes = 1u << 20;
+
+class Vm;
+
+// One movie: its timelines, display list, scripts and what the host sees of them.
 class Runtime {
 public:
-    explicit Runtime(RuntimeHost& host);
+    explicit Runtime(RuntimeHost& host, RuntimeLimits limits = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -70,9 +122,11 @@ public:
     int FrameCount() const;              // frames actually read (at least 1 once loaded)
     int HeaderFrameCount() const;        // the count the header claims
     int CurrentFrame() const;            // 0-based
+    bool Quit() const;                   // the movie asked to quit
 
-    // One timer tick. The first tick after Load shows frame 0 and runs its actions; later ticks
-    // advance one frame while playing (after the last frame: back to 0 when Loop, else stop).
+    // One timer tick: one frame's worth of movie time. The first tick after Load shows frame 0 and
+    // runs its actions; later ticks advance every playing timeline one frame (the root: after its
+    // last frame back to 0 when Loop, else it stops) and run the scripts and events that are due.
     void Tick();
 
     void Play();
@@ -93,14 +147,21 @@ public:
     void SetVariable(const std::string& name, const std::string& value);
     std::string GetVariable(const std::string& name) const; // "" when unset
 
+    // Input, in stage twips for the pointer: buttons and clips that act like buttons answer it.
+    void MouseMove(double x, double y);
+    void MouseButton(bool down);
+    void Key(bool down, int keyCode, int charCode);
+    bool HandCursor() const; // the pointer is over something that shows the hand
+    // The stage point (twips) under a pixel of a surface drawn with these options.
+    void StagePoint(const RenderOptions& options, double px, double py, double& x, double& y) const;
+
     void Render(Surface& surface, const RenderOptions& options) const;
 
 private:
-    void Drain(); // runs the frame scripts queued so far
-
     RuntimeHost& host_;
-    // Shared so that a script still running keeps its state alive if a callback reloads the movie.
-    std::shared_ptr<RuntimeState> state_;
+    RuntimeLimits limits_;
+    // Shared so that a script still running keeps its machine alive if a callback loads another movie.
+    std::shared_ptr<Vm> vm_;
 };
 
 } // namespace standin

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "standin/player/core/display_list.h"
-#include "standin/player/core/movie.h"
 #include "standin/player/core/runtime.h"
 
 namespace standin {
+
+class Vm;
 
 // Where the stage lands: pixel = twips * scale + offset.
 struct StageMapping {
@@ -17,8 +17,8 @@ struct StageMapping {
 // magnifies by how much smaller than the stage it is.
 StageMapping MapStage(const PixelRect& stageTwips, const RenderOptions& options);
 
-// Paints the background over the bounds (unless transparent), then the display list, clipped to
-// the bounds and the surface.
-void RenderStage(const Movie& movie, const DisplayList& list, Surface& surface, const RenderOptions& options);
+// Paints the background over the bounds (unless transparent), then everything on the stage, clipped
+// to the bounds and the surface. Painted pixels get alpha 0xFF; others keep what they had.
+void RenderStage(Vm& vm, Surface& surface, const RenderOptions& options);
 
 } // namespace standin

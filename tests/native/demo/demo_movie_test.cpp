@@ -124,12 +124,23 @@ TEST(DemoMovie, ShapesStayOnTheStageAndTheBackgroundStaysClear) {
             ASSERT_EQ(stage.At(0, y), kUntouched);
             ASSERT_EQ(stage.At(kStageWidth - 1, y), kUntouched);
         }
-        // Every painted pixel is one of the shapes' colours, fully opaque.
+        // Every painted pixel is fully opaque, and in each channel within what the shapes' colours
+        // and the untouched pixels span (edges are anti-aliased blends of them).
+        std::uint32_t low = kUntouched, high = kUntouched;
+        for (DemoShape shape : vt::demo::kDemoShapes)
+            for (int shift = 0; shift < 24; shift += 8) {
+                const std::uint32_t mask = 0xFFu << shift, c = Painted(shape) & mask;
+                low = (low & ~mask) | std::min(low & mask, c);
+                high = (high & ~mask) | std::max(high & mask, c);
+            }
         for (std::uint32_t pixel : stage.pixels) {
             if (pixel == kUntouched) continue;
-            bool known = false;
-            for (DemoShape shape : vt::demo::kDemoShapes) known = known || pixel == Painted(shape);
-            ASSERT_TRUE(known) << std::hex << pixel;
+            ASSERT_EQ(pixel >> 24, 0xFFu) << std::hex << pixel;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const std::uint32_t mask = 0xFFu << shift;
+                ASSERT_GE(pixel & mask, low & mask) << std::hex << pixel;
+                ASSERT_LE(pixel & mask, high & mask) << std::hex << pixel;
+            }
         }
     }
     EXPECT_NE(frames[0].pixels, frames[12].pixels) << "the shapes move";

@@ -1,6 +1,6 @@
 #include "base/stream.h"
 #include "player/installer/success_movie.h"
-#include "player/movie_header.h"
+#include "swf/movie_header.h"
 
 #include <gtest/gtest.h>
 

@@ -1,35 +1,20 @@
 #include "recording_host.h"
-#include "standin/player/core/action_interpreter.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
 using vt::swf::ActionWriter;
 
-struct ProgramCase {
-    const char* name;
-    int version;
-    std::function<void(ActionWriter&)> program;
-    std::vector<std::string> traces;
-};
-
-class ActionPrograms : public ::testing::TestWithParam<ProgramCase> {};
+class ActionPrograms : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ActionPrograms, TraceWhatTheyCompute) {
-    const ProgramCase& c = GetParam();
-    ActionWriter a;
-    c.program(a);
-    RecordingHost host;
-    standin::Runtime runtime(host);
-    ASSERT_TRUE(runtime.Load(ScriptMovie(a, c.version)));
-    runtime.Tick();
-    EXPECT_EQ(host.traces, c.traces);
-    EXPECT_TRUE(host.skipped.empty()) << host.skipped.front();
+    ExpectTraces(GetParam());
 }
 
 // clang-format off
-const ProgramCase kPrograms[] = {
+const ScriptCase kPrograms[] = {
     {"push_kinds", 8, [](ActionWriter& a) {
         a.PushString("s").Trace().PushNumber(42).Trace().PushDouble(2.5).Trace().PushFloat(0.25f).Trace()
          .PushBool(true).Trace().PushNull().Trace().PushUndefined().Trace().PushRegister(1).Trace();
@@ -98,6 +83,19 @@ const ProgramCase kPrograms[] = {
         a.PushNumber(1e21).Trace().PushNumber(-0.000001).Trace().PushNumber(123456789).Trace();
         a.PushNumber(1).PushNumber(0).Less2().Not().Trace();
      }, {"1e+21", "-1e-6", "123456789", "true"}},
+    {"nan_equals_itself_in_version_5", 5, [](ActionWriter& a) {
+        a.PushDouble(std::nan("")).PushDouble(std::nan("")).Equals2().Trace();
+        a.PushDouble(std::nan("")).PushNumber(1).Equals2().Trace();
+     }, {"true", "false"}},
+    {"nan_equals_nothing_from_version_6", 6, [](ActionWriter& a) {
+        a.PushDouble(std::nan("")).PushDouble(std::nan("")).Equals2().Trace();
+     }, {"false"}},
+    {"fifteen_digits_plain_from_a_hundred_thousandth_to_1e15", 8, [](ActionWriter& a) {
+        for (const double n : {0.0000123456789012346, 0.000054, 5.4e-6, 11111111111111.1, 1111111111111111.0,
+                               2.0 / 3, 1e15 + 0.5, 1.5e300})
+            a.PushDouble(n).Trace();
+     }, {"0.0000123456789012346", "0.000054", "5.4e-6", "11111111111111.1", "1.11111111111111e+15",
+         "0.666666666666667", "1e+15", "1.5e+300"}},
 };
 // clang-format on
 
@@ -165,7 +163,7 @@ TEST(Actions, UnknownAndBrokenActionsAreReportedAndSkipped) {
     };
     const Case cases[] = {
         {"unknown short action",
-         [](ActionWriter& a) { a.TraceString("a").Raw(0x0B).TraceString("b"); },
+         [](ActionWriter& a) { a.TraceString("a").Raw(0x5F).TraceString("b"); },
          {"a", "b"}},
         {"unknown long action",
          [](ActionWriter& a) {

@@ -1,5 +1,5 @@
 #include "standin/player/core/swf_reader.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -17,6 +17,14 @@ standin::Movie Read(const std::vector<std::uint8_t>& bytes) {
     auto movie = standin::ReadMovie(bytes, [](const std::string& what) { reports.push_back(what); });
     EXPECT_TRUE(movie.has_value());
     return movie.value_or(standin::Movie{});
+}
+
+const standin::Shape& ShapeOf(const standin::Movie& movie, std::uint16_t id) {
+    static const standin::Shape none;
+    const auto* c = movie.Find(id);
+    const auto* s = c ? std::get_if<standin::ShapeDef>(c) : nullptr;
+    EXPECT_NE(s, nullptr) << "shape " << id;
+    return s ? s->shape : none;
 }
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -39,7 +47,7 @@ TEST(SwfWriter, HeaderHoldsWhatWasAskedFor) {
     EXPECT_EQ(movie.frameTwips.bottom, 8000);
     EXPECT_DOUBLE_EQ(movie.frameRate, 24);
     EXPECT_EQ(movie.headerFrameCount, 3);
-    EXPECT_EQ(movie.frames.size(), 3u);
+    EXPECT_EQ(movie.root.frames.size(), 3u);
     EXPECT_TRUE(reports.empty());
 }
 
@@ -78,10 +86,10 @@ TEST(SwfWriter, TagsRoundTripThroughTheReader) {
 
     const standin::Movie movie = Read(w.Finish());
     EXPECT_TRUE(reports.empty());
-    ASSERT_EQ(movie.shapes.size(), 2u);
-    const auto& sq = movie.shapes.at(1);
+    ASSERT_EQ(movie.characters.size(), 2u);
+    const auto& sq = ShapeOf(movie, 1);
     ASSERT_EQ(sq.fills.size(), 1u);
-    EXPECT_EQ(sq.fills[0], 0xFFFF0000u);
+    EXPECT_EQ(sq.fills[0].argb, 0xFFFF0000u);
     ASSERT_EQ(sq.edges.size(), 4u);
     EXPECT_EQ(sq.edges[0].fill1, 0);
     EXPECT_EQ(sq.edges[0].fill0, -1);
@@ -90,33 +98,36 @@ TEST(SwfWriter, TagsRoundTripThroughTheReader) {
     EXPECT_DOUBLE_EQ(sq.edges[3].x1, 0);
     EXPECT_DOUBLE_EQ(sq.edges[3].y1, 0);
 
-    const auto& cv = movie.shapes.at(2);
+    const auto& cv = ShapeOf(movie, 2);
     ASSERT_EQ(cv.edges.size(), 2u);
     EXPECT_TRUE(cv.edges[0].curved);
     EXPECT_DOUBLE_EQ(cv.edges[0].cx, 300);
     EXPECT_DOUBLE_EQ(cv.edges[0].cy, -50);
     EXPECT_DOUBLE_EQ(cv.edges[0].x1, 500);
-    EXPECT_EQ(cv.fills[0], 0x8000FF00u);
+    EXPECT_EQ(cv.fills[0].argb, 0x8000FF00u);
     ASSERT_EQ(cv.lines.size(), 1u);
     EXPECT_DOUBLE_EQ(cv.lines[0].width, 40);
     EXPECT_EQ(cv.edges[1].line, 0);
 
-    ASSERT_EQ(movie.frames.size(), 2u);
-    const auto& f0 = movie.frames[0];
+    using Kind = standin::ControlTag::Kind;
+    ASSERT_EQ(movie.root.frames.size(), 2u);
+    const auto& f0 = movie.root.frames[0];
     ASSERT_EQ(f0.labels, std::vector<std::string>{"start"});
-    ASSERT_EQ(f0.ops.size(), 2u);
-    EXPECT_EQ(f0.ops[0].depth, 1);
-    EXPECT_EQ(f0.ops[0].character, 1);
-    EXPECT_DOUBLE_EQ(f0.ops[0].matrix->tx, 20);
-    EXPECT_DOUBLE_EQ(f0.ops[0].matrix->ty, 40);
-    EXPECT_DOUBLE_EQ(f0.ops[1].matrix->a, 2);
-    EXPECT_DOUBLE_EQ(f0.ops[1].matrix->d, 0.5);
-    EXPECT_DOUBLE_EQ(f0.ops[1].matrix->tx, -60);
-    ASSERT_EQ(f0.actions.size(), 1u);
-    EXPECT_TRUE(std::equal(actions.begin(), actions.end(), movie.data.begin() + f0.actions[0].offset));
-    EXPECT_EQ(f0.actions[0].length, actions.size());
-    ASSERT_EQ(movie.frames[1].ops.size(), 1u);
-    EXPECT_TRUE(movie.frames[1].ops[0].remove);
+    ASSERT_EQ(f0.tags.size(), 3u);
+    ASSERT_EQ(f0.tags[0].kind, Kind::Place);
+    EXPECT_EQ(f0.tags[0].place.depth, 1);
+    EXPECT_EQ(f0.tags[0].place.character, 1);
+    EXPECT_DOUBLE_EQ(f0.tags[0].place.matrix->tx, 20);
+    EXPECT_DOUBLE_EQ(f0.tags[0].place.matrix->ty, 40);
+    EXPECT_DOUBLE_EQ(f0.tags[1].place.matrix->a, 2);
+    EXPECT_DOUBLE_EQ(f0.tags[1].place.matrix->d, 0.5);
+    EXPECT_DOUBLE_EQ(f0.tags[1].place.matrix->tx, -60);
+    ASSERT_EQ(f0.tags[2].kind, Kind::Action);
+    EXPECT_TRUE(std::equal(actions.begin(), actions.end(),
+                           movie.data->begin() + static_cast<std::ptrdiff_t>(f0.tags[2].code.offset)));
+    EXPECT_EQ(f0.tags[2].code.length, actions.size());
+    ASSERT_EQ(movie.root.frames[1].tags.size(), 1u);
+    EXPECT_EQ(movie.root.frames[1].tags[0].kind, Kind::Remove);
 }
 
 TEST(SwfWriter, NewStylesStartAFreshStyleSet) {
@@ -129,12 +140,12 @@ TEST(SwfWriter, NewStylesStartAFreshStyleSet) {
     MovieWriter w(8, 1000, 1000, 1);
     w.DefineShape(5, s, 2).ShowFrame();
     const standin::Movie movie = Read(w.Finish());
-    const auto& shape = movie.shapes.at(5);
+    const auto& shape = ShapeOf(movie, 5);
     ASSERT_EQ(shape.fills.size(), 2u);
     ASSERT_EQ(shape.edges.size(), 8u);
     EXPECT_EQ(shape.edges[0].fill1, 0);
     EXPECT_EQ(shape.edges[7].fill1, 1);
-    EXPECT_EQ(shape.fills[1], 0xFF020202u);
+    EXPECT_EQ(shape.fills[1].argb, 0xFF020202u);
 }
 
 TEST(ActionWriter, BranchOffsetsCountFromTheEndOfTheBranch) {

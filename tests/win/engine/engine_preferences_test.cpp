@@ -1,11 +1,11 @@
 // The user's preferences as a packed projector keeps them: the first run's defaults, the stored
 // choices and the settings that force them, seen through the sound of the movie.
 
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/registry_access.h"
-#include "tools/swf/movie_writer.h"
 #include "win32/text.h"
 
 #include <algorithm>

@@ -3,13 +3,13 @@
 // per-pixel transparent layered window. Everything is looked at from outside the engine: the window's
 // region, its styles and the pixels on the screen.
 
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_window.h"
 #include "tests/win/engine_render/render_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
 #include "tools/screenshot/screen_capture.h"
-#include "tools/swf/movie_writer.h"
 #include "ui/message_loop.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 // The movie and the request the painting tests of a packed projector share.
 
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
-#include "tools/swf/movie_writer.h"
 
 #include <cstdint>
 #include <string>

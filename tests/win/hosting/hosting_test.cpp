@@ -5,8 +5,8 @@
 #include "player/host/stage_colour_probe.h"
 #include "player/render/player_bounds_call.h"
 #include "player/render/player_renderer.h"
+#include "swf/movie_writer.h"
 #include "tests/win/hosting/hosting_fixture.h"
-#include "tools/swf/movie_writer.h"
 #include "ui/gdi_object.h"
 
 #include <algorithm>
@@ -578,6 +578,8 @@ std::vector<std::uint8_t> BoundsMovie(const char* xMax) {
     MovieWriter movie(6, 640 * 20, 480 * 20, 12);
     movie.DoAction(swf::ActionWriter().Stop()).ShowFrame();
     swf::ActionWriter answer;
+    // b = {}; b.xMin = 10; ...
+    answer.PushString("b").PushNumber(0).Op(swf::ActionCode::InitObject).SetVariable();
     answer.PushString("b.xMin").PushNumber(10).SetVariable();
     answer.PushString("b.xMax").PushString(xMax).SetVariable();
     answer.PushString("b.yMin").PushNumber(5).SetVariable();

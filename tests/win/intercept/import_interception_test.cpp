@@ -1,7 +1,7 @@
 #include "player/intercept/import_interception.h"
 #include "player/intercept/import_replacements_win.h"
+#include "swf/movie_writer.h"
 #include "tests/win/player/player_test_support.h"
-#include "tools/swf/movie_writer.h"
 #include "ui/message_loop.h"
 
 #include <filesystem>

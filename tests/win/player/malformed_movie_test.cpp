@@ -1,5 +1,5 @@
+#include "swf/movie_writer.h"
 #include "tests/win/player/player_test_support.h"
-#include "tools/swf/movie_writer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,8 +1,8 @@
 #include "base/unique_bstr.h"
 #include "player/player_control.h"
 #include "player/player_dispids.h"
+#include "swf/movie_writer.h"
 #include "tests/win/player/player_test_support.h"
-#include "tools/swf/movie_writer.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -227,6 +227,45 @@ TEST_F(PlayerControlTest, DrawsIntoThirtyTwoBitBitmapsWithAlpha) {
     const RECT bounds = {0, 0, kStagePixels, kStagePixels};
     ASSERT_EQ(OleDraw(player.control->Unknown(), DVASPECT_CONTENT, dib.Dc(), &bounds), S_OK);
     EXPECT_EQ(dib.Pixel(50, 50), kBlue);
+}
+
+// Text bound to a variable, in a system font: the text shows in the field, in the field's colour,
+// and goes when the variable is emptied.
+TEST_F(PlayerControlTest, FieldsInSystemFontsShowTheirVariable) {
+    MovieWriter movie(6, kTwips, kTwips, 12);
+    MovieWriter::EditText field;
+    field.xmin = 200;
+    field.xmax = 1800;
+    field.ymin = 200;
+    field.ymax = 1000;
+    field.font = 1;
+    field.height = 480; // 24 px
+    field.colour = swf::Rgba{0, 0, 255, 255};
+    field.variable = "msg";
+    movie.SetBackgroundColor(255, 255, 255).DefineDeviceFont(1, "_sans").DefineEditText(2, field).Place(1, 2);
+    movie.DoAction(ActionWriter().SetVariable("msg", "HHHH").Stop().FsCommand("ready", "")).ShowFrame();
+    HostedPlayer player;
+    ASSERT_TRUE(player.Host(host_.Get(), true));
+    ASSERT_TRUE(player.LoadAndWaitFor(movie.Finish(), L"ready"));
+    ASSERT_TRUE(player.control->SetWMode(L"Opaque"));
+    auto blueInside = [&](int& outside) {
+        Dib dib(kStagePixels, kStagePixels, false, 0);
+        EXPECT_EQ(player.control->Draw(dib.Dc(), RECT{0, 0, kStagePixels, kStagePixels}), S_OK);
+        int inside = 0;
+        outside = 0;
+        for (int y = 0; y < kStagePixels; ++y)
+            for (int x = 0; x < kStagePixels; ++x) {
+                const std::uint32_t p = dib.Pixel(x, y);
+                if ((p & 0xFF) < 128 || ((p >> 16) & 0xFF) > 128) continue; // not mostly blue
+                (x >= 10 && x < 90 && y >= 10 && y < 50 ? inside : outside) += 1;
+            }
+        return inside;
+    };
+    int outside = 0;
+    EXPECT_GT(blueInside(outside), 20);
+    EXPECT_EQ(outside, 0);
+    player.control->SetVariable(L"msg", L"");
+    EXPECT_EQ(blueInside(outside), 0);
 }
 
 TEST_F(PlayerControlTest, DrawsIntoOtherDcsThroughATemporaryBitmap) {

@@ -1,7 +1,7 @@
 #include "tests/win/states_e2e/window_driver.h"
 
 #include "commands/channel/file_delivery.h"
-#include "tools/swf/movie_writer.h"
+#include "swf/movie_writer.h"
 
 namespace vt::e2e {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "swf/action_writer.h"
 #include "tests/win/support/projector.h"
-#include "tools/swf/action_writer.h"
 
 #include <cstdint>
 #include <string>
