@@ -365,16 +365,17 @@ TEST(EngineRender, AWindowKeptAtTheBottomIsNotRaisedByPositionChanges) {
         RECT bounds{};
         ::GetWindowRect(engine.Window(), &bounds);
         // The engine's activation at show time is over (the system may carry it out late) before it is
-        // covered; the cover is then put above it.
+        // covered; the cover is then put above it, until the engine has handled what it was sent
+        // meanwhile and the cover is still above.
         WaitUntil([&] { return ::GetForegroundWindow() == engine.Window(); }, 10s);
-        DWORD_PTR answer = 0;
-        ::SendMessageTimeoutW(engine.Window(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
         Backdrop cover(bounds.left, bounds.top, 50, 50);
         ::SetWindowPos(cover.Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ASSERT_TRUE(WaitUntil(
             [&] {
                 ::SetWindowPos(cover.Handle(), HWND_TOP, 0, 0, 0, 0,
                                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                DWORD_PTR answer = 0;
+                ::SendMessageTimeoutW(engine.Window(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
                 const int coverAt = StackingIndex(cover.Handle());
                 return coverAt >= 0 && coverAt < StackingIndex(engine.Window());
             },
