@@ -13,7 +13,7 @@ ASAN   := $(BUILD)/native-asan
 WIN    := $(BUILD)/win
 
 .PHONY: all deps build build-native build-asan build-win test test-native test-asan test-fuzz test-win \
-	    check-format format fuzz demo bench corpus clean
+	    check-format format fuzz demo bench bench-win corpus clean
 
 all: build
 
@@ -82,6 +82,10 @@ corpus: build-native
 
 bench: build-native
 	scripts/run-benchmarks.sh $(NATIVE)/bench
+
+# Start, memory, extraction and the region way's CPU under Wine, against floors run the same way.
+bench-win: build-win
+	VT_BUILD_DIR=$(abspath $(BUILD)) scripts/wine-env.sh wine $(WIN)/bin/bench_win.exe
 
 clean:
 	rm -rf $(NATIVE) $(ASAN) $(WIN) $(BUILD)/demo $(BUILD)/wine

@@ -19,7 +19,8 @@ if(WIN32)
                                                     WIN32_LEAN_AND_MEAN)
 endif()
 if(VANTROPE_SANITIZE)
-    target_compile_options(vt_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    # Optimised, so the fuzzers run many inputs a second; frame pointers keep the reports' stacks whole.
+    target_compile_options(vt_options INTERFACE -O1 -fsanitize=address,undefined -fno-omit-frame-pointer
                                                 -fno-sanitize-recover=undefined)
     target_link_options(vt_options INTERFACE -fsanitize=address,undefined)
 endif()
@@ -62,6 +63,20 @@ function(vt_add_subfolders)
             add_subdirectory(${dir})
         endif()
     endforeach()
+endfunction()
+
+# vt_ship_stripped(TARGET): a module that ships (the engine, the stand-ins, the builder, plug-ins). In
+# the mingw tree it is stripped after linking and its debug information kept beside it as FILE.debug,
+# named in the module by a debug link, so a crash can still be read while the image stays small.
+function(vt_ship_stripped target)
+    if(NOT WIN32 OR NOT CMAKE_OBJCOPY)
+        return()
+    endif()
+    set(file $<TARGET_FILE:${target}>)
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
+                       COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${file}.debug ${file}
+                       VERBATIM)
 endfunction()
 
 # The third-party movie corpus lies beside the checkout (one level up from the main checkout, two

@@ -35,16 +35,23 @@ struct Frame {
     std::vector<std::uint8_t> bytes;
 };
 
-// Seconds one plain copy of `size` bytes takes here, the best of several.
+// Seconds one plain copy of `size` bytes takes here: the mean over batches of copies lasting about
+// 50 ms, the best of three batches, so that the floor is measured the way the passes are.
 double MemcpySeconds(std::size_t size) {
-    std::vector<std::uint8_t> from(size, 1), to(size);
+    std::vector<std::uint8_t> from(size, 1), to(size, 2);
     double best = 1e9;
-    for (int i = 0; i < 15; ++i) {
+    for (int batch = 0; batch < 3; ++batch) {
         const auto start = Clock::now();
-        std::memcpy(to.data(), from.data(), size);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        int copies = 0;
+        double elapsed = 0;
+        do {
+            std::memcpy(to.data(), from.data(), size);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+            ++copies;
+            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        } while (elapsed < 0.05);
+        best = std::min(best, elapsed / copies);
     }
     return best;
 }

@@ -42,6 +42,15 @@ void MemoryStream::Write(const void* buffer, std::size_t count) {
     position_ += count;
 }
 
+void MemoryStream::ExpectWrite(std::uint64_t count) noexcept {
+    if (count > bytes_.max_size() - position_) return;
+    try {
+        bytes_.reserve(position_ + static_cast<std::size_t>(count));
+    } catch (const std::exception&) {
+        // Too much to hold at once: the writes grow the stream as far as they get.
+    }
+}
+
 std::int64_t MemoryStream::Seek(std::int64_t offset, SeekOrigin origin) {
     position_ = static_cast<std::size_t>(NewPosition(offset, origin, static_cast<std::int64_t>(position_),
                                                      static_cast<std::int64_t>(bytes_.size())));

@@ -27,6 +27,10 @@ public:
     virtual void Write(const void* buffer, std::size_t count) = 0;
     // Moves the position and returns it; throws StreamError for a position before the start.
     virtual std::int64_t Seek(std::int64_t offset, SeekOrigin origin) = 0;
+    // A hint that about count bytes are going to be written at the position: a stream in memory makes
+    // room for them at once instead of growing write by write. Never throws; a hint it cannot follow
+    // is dropped.
+    virtual void ExpectWrite(std::uint64_t count) noexcept { (void)count; }
 
     std::int64_t Position() { return Seek(0, SeekOrigin::Current); }
     std::int64_t Size();
@@ -43,6 +47,7 @@ public:
     std::size_t Read(void* buffer, std::size_t count) override;
     void Write(const void* buffer, std::size_t count) override;
     std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
+    void ExpectWrite(std::uint64_t count) noexcept override;
 
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     std::vector<std::uint8_t>& Bytes() { return bytes_; }

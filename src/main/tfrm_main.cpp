@@ -399,10 +399,11 @@ bool TfrmMain::ExtractMainPass() {
             engineSize = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     }
     const bool showProgress = settings_.ShowProgress() == 1;
-    progress_ = std::make_unique<TfrmProgress>(win32::AnsiToWide(settings_.Title()),
-                                               win32::AnsiToWide(settings_.ProgressText()),
-                                               POINT{MonitorRect.left, MonitorRect.top}, MonitorRect);
+    // A progress window that is never shown would only cost its creation, so there is one only to show.
     if (showProgress) {
+        progress_ = std::make_unique<TfrmProgress>(win32::AnsiToWide(settings_.Title()),
+                                                   win32::AnsiToWide(settings_.ProgressText()),
+                                                   POINT{MonitorRect.left, MonitorRect.top}, MonitorRect);
         progress_->FormShow();
         if (engineSize < kProgressWaitLimit) ui::PumpMessagesFor(std::chrono::milliseconds(10 * 100));
     }
@@ -416,7 +417,7 @@ bool TfrmMain::ExtractMainPass() {
         progress_.reset();
         throw;
     }
-    const bool closed = progress_->Closed();
+    const bool closed = progress_ && progress_->Closed();
     progress_.reset();
     if (closed) {
         // The user closed the progress window: nothing more is set up and the engine ends, cleaning up.

@@ -9,6 +9,20 @@
 
 namespace vt {
 
+namespace {
+
+// Deflate gives at most 1032 bytes for each byte it reads, so a record cannot honestly promise more.
+constexpr std::uint64_t kLargestInflateRatio = 1032;
+
+// The item's size as far as its stored data can back it: a record's size is only a claim, and a
+// target should not make room for gigabytes on the word of a few stored bytes.
+std::uint64_t BackedSize(const SessionRecord& record) {
+    if (!IsStoredCompressed(record.size)) return record.size;
+    return std::min<std::uint64_t>(record.size, std::uint64_t{record.storedSize} * kLargestInflateRatio);
+}
+
+} // namespace
+
 int ProgressPercentage(std::uint64_t done, std::uint64_t total) {
     if (total == 0) return 100;
     // done never exceeds 2^32 times the number of records a file can hold, so 100 * done fits.
@@ -122,6 +136,7 @@ bool TRVMExeAppender::CopyItem(Stream& source, Stream& target, const SessionReco
                                const std::string& directory, const std::string& fileName) {
     currentFileDone_ = 0;
     if (DoProgressFile()) return false;
+    target.ExpectWrite(BackedSize(record));
     if (!IsStoredCompressed(record.size)) return CopyChunks(source, target, record.size, directory, fileName);
 
     // The inflater reads ahead, so the source goes back to the end of the stored data afterwards,

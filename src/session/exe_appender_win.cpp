@@ -79,19 +79,41 @@ private:
     FileHandle handle_;
 };
 
+// A file being extracted. The reader hands it 64 KiB at a time; they are gathered and written in
+// larger blocks, since every WriteFile has a cost of its own.
 class Win32Target : public ExtractTarget {
 public:
     Win32Target(std::wstring path, FileHandle handle) : path_(std::move(path)), stream_(std::move(handle)) {}
 
-    std::size_t Read(void* buffer, std::size_t count) override { return stream_.Read(buffer, count); }
-    void Write(const void* buffer, std::size_t count) override { stream_.Write(buffer, count); }
+    std::size_t Read(void* buffer, std::size_t count) override {
+        Flush();
+        return stream_.Read(buffer, count);
+    }
+    void Write(const void* buffer, std::size_t count) override {
+        if (pending_.size() + count > kWriteBlock) Flush();
+        if (count >= kWriteBlock) return stream_.Write(buffer, count);
+        if (pending_.capacity() == 0) pending_.reserve(kWriteBlock);
+        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+        pending_.insert(pending_.end(), bytes, bytes + count);
+    }
     std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override {
+        Flush();
         return stream_.Seek(offset, origin);
     }
+    void ExpectWrite(std::uint64_t count) noexcept override {
+        try {
+            pending_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, kWriteBlock)));
+        } catch (const std::exception&) {
+        }
+    }
 
-    void Finish(std::uint64_t fileTime) override { stream_.Finish(fileTime); }
+    void Finish(std::uint64_t fileTime) override {
+        Flush();
+        stream_.Finish(fileTime);
+    }
 
     void Discard() noexcept override {
+        pending_.clear();
         stream_.Abandon();
         ::DeleteFileW(path_.c_str());
     }
@@ -110,8 +132,17 @@ private:
         void Abandon() noexcept { CloseQuietly(); }
     };
 
+    static constexpr std::size_t kWriteBlock = 1 << 20;
+
+    void Flush() {
+        if (pending_.empty()) return;
+        stream_.Write(pending_.data(), pending_.size());
+        pending_.clear();
+    }
+
     std::wstring path_;
     TargetStream stream_;
+    std::vector<std::uint8_t> pending_;
 };
 
 } // namespace

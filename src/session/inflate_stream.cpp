@@ -9,7 +9,9 @@ namespace vt {
 
 namespace {
 
-constexpr std::size_t kInputBufferSize = 65536;
+// Large items are read from the source in blocks this size; a small item's buffer is only as large
+// as its stored data.
+constexpr std::size_t kInputBufferSize = 256 * 1024;
 
 std::string ZlibMessage(int code, const char* text) {
     std::string message = "Compressed session data error";
@@ -33,7 +35,8 @@ struct InflateStream::State {
 };
 
 InflateStream::InflateStream(Stream& source, std::uint64_t inputLimit)
-    : state_(std::make_unique<State>()), source_(source), inputLeft_(inputLimit), input_(kInputBufferSize) {
+    : state_(std::make_unique<State>()), source_(source), inputLeft_(inputLimit),
+      input_(static_cast<std::size_t>(std::min<std::uint64_t>(inputLimit, kInputBufferSize))) {
     int result = inflateInit(&state_->z);
     if (result != Z_OK) throw ZlibError(ZlibMessage(result, nullptr));
 }

@@ -1,5 +1,7 @@
 #include "session/session_search.h"
 
+#include "base/bytes.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -19,8 +21,13 @@ public:
         std::int64_t start = end - static_cast<std::int64_t>(kTrailerSize);
         if (start < blockStart_ || end > BlockEnd()) Load(end);
         if (start < blockStart_ || end > BlockEnd()) return std::nullopt; // the source was shorter
-        auto offset = static_cast<std::size_t>(start - blockStart_);
-        auto trailer = DecodeTrailer(std::span<const std::uint8_t>(block_).subspan(offset, kTrailerSize));
+        const auto window = std::span<const std::uint8_t>(block_).subspan(
+            static_cast<std::size_t>(start - blockStart_), kTrailerSize);
+        // Nearly every window of a scan lacks the magic values; those are turned away before the
+        // check value is summed or any text copied.
+        if (LoadU32(window, 0) != kSessionMagic1 || LoadU32(window, kTrailerSize - 4) != kSessionMagic2)
+            return std::nullopt;
+        auto trailer = DecodeTrailer(window);
         if (!trailer || trailer->recordsOffset > start) return std::nullopt;
         return LocatedTrailer{std::move(*trailer), start};
     }

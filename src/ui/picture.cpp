@@ -115,7 +115,7 @@ void DrawPixels(HDC dc, const PixelImage& image, int x, int y) {
 
 void DrawPixelsBlended(HDC dc, const PixelImage& image, const RECT& target) {
     if (!dc || image.Empty() || target.right <= target.left || target.bottom <= target.top) return;
-    // AlphaBlend takes premultiplied pixels.
+    // The blend takes premultiplied pixels.
     PixelImage premultiplied = image;
     for (std::uint32_t& p : premultiplied.pixels) {
         const std::uint32_t a = p >> 24;
@@ -127,8 +127,9 @@ void DrawPixelsBlended(HDC dc, const PixelImage& image, const RECT& target) {
     if (!bitmap || !memory) return;
     SelectionRestorer selected(memory.Get(), bitmap.Get());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                 memory.Get(), 0, 0, image.width, image.height, blend);
+    // gdi32's own blend, which AlphaBlend of msimg32 forwards to: one library fewer to load at start.
+    ::GdiAlphaBlend(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                    memory.Get(), 0, 0, image.width, image.height, blend);
 }
 
 } // namespace vt::ui

@@ -1,12 +1,11 @@
 #include "ui/progress_bar.h"
 
-#include <commctrl.h>
+#include "ui/common_controls.h"
 
 namespace vt::ui {
 
 void ProgressBar::Create(HWND parent, const RECT& bounds, int id) {
-    INITCOMMONCONTROLSEX init{sizeof init, ICC_PROGRESS_CLASS};
-    ::InitCommonControlsEx(&init);
+    InitCommonControlClasses(ICC_PROGRESS_CLASS);
     CreateControl(PROGRESS_CLASSW, parent, L"", WS_VISIBLE, bounds, id);
     SetRange(0, 100);
 }

@@ -17,7 +17,7 @@ void Check(HRESULT hr) {
 } // namespace
 
 DirectDrawDisplay::DirectDrawDisplay(HWND window, std::string messageTitle)
-    : window_(window), title_(std::move(messageTitle)), library_(::LoadLibraryW(L"DDraw.dll")) {}
+    : window_(window), title_(std::move(messageTitle)) {}
 
 DirectDrawDisplay::~DirectDrawDisplay() {
     Close();
@@ -25,6 +25,9 @@ DirectDrawDisplay::~DirectDrawDisplay() {
 
 void DirectDrawDisplay::Open() {
     Close();
+    // Loaded at the first use rather than at start: the library brings the system's 3D stack with it,
+    // which costs a window that never changes the display mode a good part of its start.
+    if (!library_) library_.Reset(::LoadLibraryW(L"DDraw.dll"));
     if (!library_) throw EDelphiDirectDrawError("DDraw.dll could not be loaded");
     const auto create = reinterpret_cast<DirectDrawCreateFunction>(
         reinterpret_cast<void*>(::GetProcAddress(library_.Get(), "DirectDrawCreate")));

@@ -11,7 +11,7 @@ struct IDirectDraw;
 
 namespace vt {
 
-// The display-mode device on DirectDraw: "DDraw.dll" is loaded when the object is made and
+// The display-mode device on DirectDraw: "DDraw.dll" is loaded at the first Open and
 // DirectDrawCreate looked up in it; Open creates the DirectDraw object and takes the display
 // exclusively in full screen for the window. A failing DirectDraw call throws EDirectDrawError; a
 // library or entry point that is missing throws EDelphiDirectDrawError.

@@ -12,10 +12,11 @@ namespace vt {
 class ScanMemory {
 public:
     virtual ~ScanMemory() = default;
-    // Whether the 4 bytes at address can be read without a fault.
-    virtual bool Readable(std::uintptr_t address) = 0;
-    // Only called after Readable(address).
-    virtual std::uint32_t Read32(std::uintptr_t address) = 0;
+    // Bytes that can be read without a fault from address on, up to limit at most; empty when the byte
+    // at address cannot be read. The run may end before the first unreadable byte, but not before it
+    // holds the 4 bytes at address when all of them can be read. The bytes stay valid while the scan
+    // runs and show the scan's own stores.
+    virtual std::span<const std::uint8_t> ReadableRun(std::uintptr_t address, std::uintptr_t limit) = 0;
     // Stores value over the 4 bytes at address, making them writable for the store and restoring their
     // protection after; false when that cannot be done.
     virtual bool Write32(std::uintptr_t address, std::uint32_t value) = 0;

@@ -1,5 +1,6 @@
 #include "player/intercept/module_scan_win.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vt {
@@ -41,29 +42,19 @@ bool MemoryReadable(const void* address, std::size_t size) {
     return size == 0 || RangeAccessible(address, size, kReadable);
 }
 
-bool ProcessScanMemory::RangeReadable(std::uintptr_t address) {
-    if (address < regionStart_ || address >= regionEnd_) {
+std::span<const std::uint8_t> ProcessScanMemory::ReadableRun(std::uintptr_t address, std::uintptr_t limit) {
+    std::uintptr_t runEnd = address;
+    while (runEnd < limit) {
         MEMORY_BASIC_INFORMATION info = {};
-        if (VirtualQuery(reinterpret_cast<const void*>(address), &info, sizeof info) != sizeof info) {
-            regionStart_ = regionEnd_ = 0;
-            return false;
-        }
-        regionStart_ = reinterpret_cast<std::uintptr_t>(info.BaseAddress);
-        regionEnd_ = regionStart_ + info.RegionSize;
-        regionReadable_ = Accessible(info, kReadable);
+        if (VirtualQuery(reinterpret_cast<const void*>(runEnd), &info, sizeof info) != sizeof info) break;
+        if (!Accessible(info, kReadable)) break;
+        const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(info.BaseAddress) + info.RegionSize;
+        if (next <= runEnd) break;
+        runEnd = next;
     }
-    return regionReadable_;
-}
-
-bool ProcessScanMemory::Readable(std::uintptr_t address) {
-    // A word may straddle two regions; both ends must be readable.
-    return RangeReadable(address) && RangeReadable(address + 3);
-}
-
-std::uint32_t ProcessScanMemory::Read32(std::uintptr_t address) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, reinterpret_cast<const void*>(address), sizeof word);
-    return word;
+    runEnd = std::min(runEnd, limit);
+    if (runEnd <= address) return {};
+    return {reinterpret_cast<const std::uint8_t*>(address), runEnd - address};
 }
 
 bool ProcessScanMemory::Write32(std::uintptr_t address, std::uint32_t value) {
@@ -74,8 +65,6 @@ bool ProcessScanMemory::Write32(std::uintptr_t address, std::uint32_t value) {
     DWORD ignored = 0;
     VirtualProtect(target, sizeof value, previous, &ignored);
     FlushInstructionCache(GetCurrentProcess(), target, sizeof value);
-    // The cached region may have been split by the change of protection.
-    regionStart_ = regionEnd_ = 0;
     return true;
 }
 

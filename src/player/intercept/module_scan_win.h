@@ -7,20 +7,12 @@
 
 namespace vt {
 
-// The memory of this process for the redirection scan: readability from VirtualQuery (one query per
-// region, kept while the scan stays inside it), stores made under a temporary execute-read-write
-// protection that is put back after.
+// The memory of this process for the redirection scan: readable runs from VirtualQuery (one query
+// per region), stores made under a temporary execute-read-write protection that is put back after.
 class ProcessScanMemory final : public ScanMemory {
 public:
-    bool Readable(std::uintptr_t address) override;
-    std::uint32_t Read32(std::uintptr_t address) override;
+    std::span<const std::uint8_t> ReadableRun(std::uintptr_t address, std::uintptr_t limit) override;
     bool Write32(std::uintptr_t address, std::uint32_t value) override;
-
-private:
-    bool RangeReadable(std::uintptr_t address);
-    std::uintptr_t regionStart_ = 0;
-    std::uintptr_t regionEnd_ = 0;
-    bool regionReadable_ = false;
 };
 
 // The end of the image a module was loaded as (its load address plus the size of the regions of its

@@ -242,8 +242,12 @@ void PlayerRenderer::RenderRegion(const RenderFrameState& state) {
 
     Rect clip = plan.clip.value_or(Rect{});
     const bool shaped = RegionFromAlpha(AsConst(frame_.View()), plan.clip ? &clip : nullptr, regionRects_);
+    // A frame of the shape the window already has needs no new region: setting one is the dearest step
+    // of a frame, and in most frames of most movies the shape stays.
+    const bool sameShape =
+        shownShape_ && shownShape_->shaped == shaped && shownShape_->rects == regionRects_.rects;
     ui::UniqueRegion region;
-    if (shaped) {
+    if (shaped && !sameShape) {
         if (regionRects_.rects.empty()) {
             region.Reset(::CreateRectRgn(0, 0, 0, 0));
         } else {
@@ -257,14 +261,22 @@ void PlayerRenderer::RenderRegion(const RenderFrameState& state) {
     ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     if (moveToPending_) ::SendMessageW(window_, kMoveWithFrameMessage, 0, 0);
 
-    paintDc = ::BeginPaint(window_, &paint);
-    // The window owns the region once it is set.
-    if (!shaped || region) {
-        if (::SetWindowRgn(window_, region.Get(), TRUE)) region.Release();
+    // The shape and the bounds change before the paint begins, so what they make the system redraw
+    // is taken in by this paint instead of asking for another one.
+    if (!sameShape && (!shaped || region)) {
+        if (::SetWindowRgn(window_, region.Get(), TRUE)) {
+            // The window owns the region once it is set.
+            region.Release();
+            shownShape_ = ShownShape{shaped, regionRects_.rects};
+        } else {
+            shownShape_.reset();
+        }
     }
     const Rect bounds = *updateRect_;
-    ::SetWindowPos(window_, nullptr, bounds.left, bounds.top, bounds.Width(), bounds.Height(),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    if (bounds != WindowRect(window_))
+        ::SetWindowPos(window_, nullptr, bounds.left, bounds.top, bounds.Width(), bounds.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    paintDc = ::BeginPaint(window_, &paint);
     if (paintDc) {
         const Rect now = WindowRect(window_);
         ::BitBlt(paintDc, 0, 0, now.Width(), now.Height(), memory.Get(), plan.source.x, plan.source.y,

@@ -71,8 +71,12 @@ public:
     void RenderLayered(const RenderFrameState& state);
     void RenderRegion(const RenderFrameState& state);
 
-    // Frees the frame bitmap (resizes, full screen); the next paint makes a new one.
-    void FreeFrameBitmap() { frame_.Free(); }
+    // Frees the frame bitmap (resizes, full screen); the next paint makes a new one and gives the
+    // window its shape afresh.
+    void FreeFrameBitmap() {
+        frame_.Free();
+        shownShape_.reset();
+    }
     FrameBitmap& Frame() { return frame_; }
 
     // A window move carried out with the next frame: an opaque window posts itself
@@ -109,6 +113,13 @@ private:
     Callbacks callbacks_;
     FrameBitmap frame_;
     RegionRects regionRects_;
+    // The shape the region way last gave the window (its rectangles, or shaped false for no region at
+    // all); nothing until the first frame. The window's region is the renderer's in this way.
+    struct ShownShape {
+        bool shaped = false;
+        std::vector<Rect> rects;
+    };
+    std::optional<ShownShape> shownShape_;
     std::vector<std::uint8_t> regionData_;
     std::optional<Rect> updateRect_;
     bool painting_ = false;

@@ -34,6 +34,18 @@ std::int32_t SkipSolid(const std::uint8_t* row, std::int32_t x, std::int32_t end
     return x;
 }
 
+// Whether the row's rectangles, from rowStart to the end, span the same columns as the band's.
+bool SameRuns(const std::vector<Rect>& rects, std::size_t bandStart, std::size_t bandEnd,
+              std::size_t rowStart) {
+    if (rects.size() - rowStart != bandEnd - bandStart) return false;
+    for (std::size_t i = 0; i < bandEnd - bandStart; ++i) {
+        const Rect& above = rects[bandStart + i];
+        const Rect& row = rects[rowStart + i];
+        if (above.left != row.left || above.right != row.right) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool RegionFromAlpha(const FrameView& frame, const Rect* clip, RegionRects& out) {
@@ -48,7 +60,12 @@ bool RegionFromAlpha(const FrameView& frame, const Rect* clip, RegionRects& out)
     const std::int32_t dy = clip ? -clip->top : 0;
 
     Rect box{work.right, work.bottom, work.left, work.top};
+    // The rows of the band the last row with runs belongs to: out.rects[bandStart, bandEnd), all of
+    // them ending at bandBottom.
+    std::size_t bandStart = 0, bandEnd = 0;
+    std::int32_t bandBottom = 0;
     for (std::int32_t y = work.top; y < work.bottom; ++y) {
+        const std::size_t rowStart = out.rects.size();
         // The alpha byte is the fourth of each pixel; a solid pixel's 32-bit value is at least
         // 0x01000000.
         const std::uint8_t* row = frame.Row(y);
@@ -64,9 +81,18 @@ bool RegionFromAlpha(const FrameView& frame, const Rect* clip, RegionRects& out)
             if (x > box.right) box.right = x;
             rowHasRun = true;
         }
-        if (rowHasRun) {
-            if (y < box.top) box.top = y;
-            box.bottom = y + 1;
+        if (!rowHasRun) continue;
+        if (y < box.top) box.top = y;
+        box.bottom = y + 1;
+        if (SameRuns(out.rects, bandStart, bandEnd, rowStart) && bandBottom == y + dy) {
+            // The row repeats the one above: the band grows instead of the rectangle count.
+            out.rects.resize(rowStart);
+            for (std::size_t i = bandStart; i < bandEnd; ++i) ++out.rects[i].bottom;
+            ++bandBottom;
+        } else {
+            bandStart = rowStart;
+            bandEnd = out.rects.size();
+            bandBottom = y + 1 + dy;
         }
     }
     if (!out.rects.empty()) out.bounds = box;

@@ -11,7 +11,7 @@ namespace vt {
 // Frames wider than this get no region at all; the window then shows whole, as a rectangle.
 constexpr std::int32_t kRegionMaxWidth = 4096;
 
-// The shape of one frame as rectangles one row high, ready to become a window region.
+// The shape of one frame as rectangles, ready to become a window region.
 struct RegionRects {
     std::vector<Rect> rects;
     // Bounding box of the solid pixels in frame coordinates; (0, 0, 0, 0) when there are none.
@@ -19,7 +19,10 @@ struct RegionRects {
 };
 
 // Finds the solid pixels of a frame (alpha byte not zero) row by row: each maximal run [x1, x2) in
-// row y becomes the rectangle (x1, y, x2, y + 1). With a clip only the pixels inside it count and
+// row y is the rectangle (x1, y, x2, y + 1), and a row whose runs repeat those of the row above
+// makes the rectangles above one row taller instead, so the list comes in bands sorted by top, then
+// left, as the system keeps regions, and is as short as the shape allows (the cost of setting a
+// window region grows with it). With a clip only the pixels inside it count and
 // the rectangles are given relative to the clip's top-left corner, which is where the window's
 // origin lies in the frame. `out` is cleared and refilled, so a caller that keeps it between
 // frames reuses its memory. Returns false, with `out` empty, when the frame is wider than

@@ -1,10 +1,10 @@
 #include "window/skin/form_edge.h"
 
+#include "ui/common_controls.h"
 #include "ui/picture.h"
 #include "window/skin/border_scheme.h"
 #include "window/skin/picture_region_win.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 namespace vt {
@@ -190,7 +190,7 @@ void TRVMFormEdge::Attach() {
     if (!link_) {
         auto link = std::make_unique<SubclassLink>(SubclassLink{this});
         const auto id = reinterpret_cast<UINT_PTR>(link.get());
-        if (!::SetWindowSubclass(window, &SubclassProcedure, id, reinterpret_cast<DWORD_PTR>(link.get())))
+        if (!ui::SetWindowSubclass(window, &SubclassProcedure, id, reinterpret_cast<DWORD_PTR>(link.get())))
             return;
         // From here the window's subclass owns the link; it is freed when the window is destroyed.
         link_ = link.release();
@@ -264,11 +264,11 @@ LRESULT CALLBACK TRVMFormEdge::SubclassProcedure(HWND window, UINT message, WPAR
     if (message == WM_NCDESTROY) {
         const std::unique_ptr<SubclassLink> owned(link);
         if (owned->edge) owned->edge->OnHostDestroyed();
-        ::RemoveWindowSubclass(window, &SubclassProcedure, id);
-        return ::DefSubclassProc(window, message, wParam, lParam);
+        ui::RemoveWindowSubclass(window, &SubclassProcedure, id);
+        return ui::DefSubclassProc(window, message, wParam, lParam);
     }
     TRVMFormEdge* edge = link->edge;
-    if (!edge || !edge->attached_) return ::DefSubclassProc(window, message, wParam, lParam);
+    if (!edge || !edge->attached_) return ui::DefSubclassProc(window, message, wParam, lParam);
     try {
         return edge->HandleAttached(window, message, wParam, lParam);
     } catch (...) {
@@ -290,7 +290,7 @@ LRESULT TRVMFormEdge::HandleAttached(HWND window, UINT message, WPARAM wParam, L
             }
         };
         rebuild();
-        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        const LRESULT result = ui::DefSubclassProc(window, message, wParam, lParam);
         rebuild();
         return result;
     }
@@ -301,7 +301,7 @@ LRESULT TRVMFormEdge::HandleAttached(HWND window, UINT message, WPARAM wParam, L
         ::IntersectClipRect(dc, 0, 0, client.width, client.height);
         // Without a background picture the form erases as it always does.
         if (drawBackground_ && pictures_.background.Empty())
-            ::DefSubclassProc(window, message, wParam, lParam);
+            ui::DefSubclassProc(window, message, wParam, lParam);
         PaintEdge(dc, drawBackground_, false);
         ::RestoreDC(dc, saved);
         return 1;
@@ -319,9 +319,9 @@ LRESULT TRVMFormEdge::HandleAttached(HWND window, UINT message, WPARAM wParam, L
                 if (own) ::ReleaseDC(window, dc);
             }
         }
-        return ::DefSubclassProc(window, message, wParam, lParam);
+        return ui::DefSubclassProc(window, message, wParam, lParam);
     default:
-        return ::DefSubclassProc(window, message, wParam, lParam);
+        return ui::DefSubclassProc(window, message, wParam, lParam);
     }
 }
 
@@ -333,9 +333,9 @@ LRESULT TRVMFormEdge::OnHitTest(HWND window, WPARAM wParam, LPARAM lParam) {
     LRESULT result = HTCLIENT;
     if (sizingWidth_ > 0) {
         result = HitTest(client);
-        if (result == HTCLIENT) result = ::DefSubclassProc(window, WM_NCHITTEST, wParam, lParam);
+        if (result == HTCLIENT) result = ui::DefSubclassProc(window, WM_NCHITTEST, wParam, lParam);
     } else {
-        result = ::DefSubclassProc(window, WM_NCHITTEST, wParam, lParam);
+        result = ui::DefSubclassProc(window, WM_NCHITTEST, wParam, lParam);
     }
     if (windowDragging_ && result == HTCLIENT) {
         ui::GraphicControl* control = owner_ ? owner_->Controls().ControlAt(client, true) : nullptr;

@@ -13,6 +13,8 @@
 #include "window/tray/tray_window_win.h"
 #include "window/tray/wave_out_volume_win.h"
 
+#include <system_error>
+
 namespace vt {
 namespace {
 
@@ -59,7 +61,14 @@ void TrayAndSound::SetRunAtStartup(bool on) {
 }
 
 void TrayAndSound::RememberWaveOutVolume() {
-    waveOutVolume_ = CurrentWaveOutVolume();
+    try {
+        waveOutVolume_ = std::async(std::launch::async, [] { return CurrentWaveOutVolume(); }).share();
+    } catch (const std::system_error&) {
+        // No thread to spare: asked here instead.
+        std::promise<std::uint32_t> now;
+        now.set_value(CurrentWaveOutVolume());
+        waveOutVolume_ = now.get_future().share();
+    }
 }
 
 void TrayAndSound::HideTaskbarButton() {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <windows.h>
 
 namespace vt {
@@ -51,9 +52,13 @@ public:
 
     // The start-up entry as the preference wants it, at start.
     void UpdateWindowsStartupEntry();
-    // The wave-out volume kept while the sound preference mutes the movie, at start.
+    // The wave-out volume kept while the sound preference mutes the movie, at start. It is read on a
+    // thread of its own, since the first question to the sound device starts the system's audio stack
+    // and the window need not wait for that; the getter waits for the answer.
     void RememberWaveOutVolume();
-    std::uint32_t RememberedWaveOutVolume() const { return waveOutVolume_; }
+    std::uint32_t RememberedWaveOutVolume() const {
+        return waveOutVolume_.valid() ? waveOutVolume_.get() : 0;
+    }
     // No taskbar button, when the settings ask for none; at show time.
     void HideTaskbarButton();
     // The session's audio file, at show time unless the audio preference mutes it.
@@ -101,7 +106,7 @@ private:
     ui::Timer Timer2;
     MciMediaPlayer MediaPlayer1;
     AudioPlayback audio_;
-    std::uint32_t waveOutVolume_ = 0;
+    std::shared_future<std::uint32_t> waveOutVolume_;
 };
 
 } // namespace vt

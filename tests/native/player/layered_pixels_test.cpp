@@ -50,6 +50,11 @@ TEST(LayeredPixels, BackgroundBufferIsKeptAndAreaIsClipped) {
     frame.Set(0, 0, 5);
     ClearUnchangedBackground(frame.View(), {0, 0, 2, 2}, std::vector<std::uint8_t>(3, 0));
     EXPECT_EQ(frame.Get(0, 0), 5u);
+
+    // An area wholly outside the frame leaves every pixel as it was.
+    MarkCapturedBackground(frame.View(), {5, 5, 9, 9}, background);
+    ClearUnchangedBackground(frame.View(), {-9, 0, -1, 2}, background);
+    EXPECT_EQ(frame.Get(0, 0), 5u);
 }
 
 // Every width and area edge, so the two-pixel steps meet odd ends: only the area's untouched

@@ -19,7 +19,12 @@ TEST(RegionFromAlpha, RowsOfSolidRuns) {
         Rect bounds;
     } cases[] = {
         {"fully transparent", {"....", "....", "...."}, true, {}, {}},
-        {"fully solid", {"###", "###"}, true, {{0, 0, 3, 1}, {0, 1, 3, 2}}, {0, 0, 3, 2}},
+        {"fully solid", {"###", "###"}, true, {{0, 0, 3, 2}}, {0, 0, 3, 2}},
+        {"repeated rows share rectangles",
+         {"#.#", "#.#", "###", "#.#", "...", "#.#"},
+         true,
+         {{0, 0, 1, 2}, {2, 0, 3, 2}, {0, 2, 3, 3}, {0, 3, 1, 4}, {2, 3, 3, 4}, {0, 5, 1, 6}, {2, 5, 3, 6}},
+         {0, 0, 3, 6}},
         {"runs split and reach the right edge",
          {"##..#", ".###.", "....#"},
          true,
@@ -67,38 +72,86 @@ TEST(RegionFromAlpha, ClipLimitsThePixelsAndMovesTheRegionToItsCorner) {
     EXPECT_TRUE(out.rects.empty());
 }
 
-// Random frames of many widths, with long runs and short ones, against a pixel-by-pixel scan.
-TEST(RegionFromAlpha, MatchesAPixelByPixelScan) {
+// Random frames of many widths, with long runs and short ones and rows that repeat, some seen
+// through a clip: the rectangles cover exactly the pixels a pixel-by-pixel scan finds solid, and come
+// as the system keeps a region: bands sorted by top, each band's rectangles sorted by left without
+// touching, and no band continuing the one above with the same columns.
+TEST(RegionFromAlpha, CoversWhatAPixelByPixelScanFindsInBands) {
     std::mt19937 random(7);
-    for (int round = 0; round < 300; ++round) {
-        const int width = 1 + round % 37, height = 1 + round % 5;
+    for (int round = 0; round < 400; ++round) {
+        const int width = 1 + round % 37, height = 1 + round % 9;
         std::vector<std::string> rows(static_cast<std::size_t>(height),
                                       std::string(static_cast<std::size_t>(width), '.'));
         const int runLength = 1 + round % 11;
-        for (auto& row : rows) {
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            if (y > 0 && random() % 3 == 0) {
+                rows[y] = rows[y - 1];
+                continue;
+            }
             char c = random() % 2 ? '#' : '.';
-            for (std::size_t x = 0; x < row.size(); ++x) {
+            for (std::size_t x = 0; x < rows[y].size(); ++x) {
                 if (random() % static_cast<unsigned>(runLength) == 0)
                     c = c == '#' ? '.' : (random() % 4 ? '#' : '+');
-                row[x] = c;
+                rows[y][x] = c;
             }
         }
-        Rects expected;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width;) {
-                if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '.') {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < width && rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != '.')
-                    ++x;
-                expected.push_back({start, y, x, y + 1});
-            }
+        const bool clipped = round % 4 == 3;
+        const Rect clip{static_cast<std::int32_t>(random() % 4) - 1,
+                        static_cast<std::int32_t>(random() % 3) - 1,
+                        width - static_cast<std::int32_t>(random() % 4) + 1,
+                        height - static_cast<std::int32_t>(random() % 3) + 1};
+        const Rect work = clipped ? IntersectRect(clip, {0, 0, width, height}) : Rect{0, 0, width, height};
+        const Point corner = clipped ? Point{clip.left, clip.top} : Point{0, 0};
+
         FrameFixture frame(rows);
         RegionRects out;
-        ASSERT_TRUE(RegionFromAlpha(AsConst(frame.View()), nullptr, out));
-        ASSERT_EQ(out.rects, expected) << "round " << round;
+        ASSERT_TRUE(RegionFromAlpha(AsConst(frame.View()), clipped ? &clip : nullptr, out));
+        std::vector<std::string> covered(rows.size(), std::string(rows[0].size(), '.'));
+        for (const Rect& r : out.rects)
+            for (std::int32_t y = r.top; y < r.bottom; ++y)
+                for (std::int32_t x = r.left; x < r.right; ++x) {
+                    const std::int32_t fx = x + corner.x, fy = y + corner.y;
+                    ASSERT_TRUE(fx >= work.left && fx < work.right && fy >= work.top && fy < work.bottom)
+                        << "round " << round;
+                    char& pixel = covered[static_cast<std::size_t>(fy)][static_cast<std::size_t>(fx)];
+                    ASSERT_EQ(pixel, '.') << "round " << round << ": covered twice";
+                    pixel = '#';
+                }
+        for (std::int32_t y = 0; y < height; ++y)
+            for (std::int32_t x = 0; x < width; ++x) {
+                const bool inside = x >= work.left && x < work.right && y >= work.top && y < work.bottom;
+                const bool solid =
+                    inside && rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != '.';
+                ASSERT_EQ(covered[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#', solid)
+                    << "round " << round << " at " << x << "," << y;
+            }
+
+        for (std::size_t i = 1; i < out.rects.size(); ++i) {
+            const Rect& a = out.rects[i - 1];
+            const Rect& b = out.rects[i];
+            if (a.top == b.top) {
+                ASSERT_EQ(a.bottom, b.bottom) << "round " << round;
+                ASSERT_LT(a.right, b.left) << "round " << round;
+            } else {
+                ASSERT_GE(b.top, a.bottom) << "round " << round;
+            }
+        }
+        // Bands by their top; a band right under another must differ in its columns.
+        std::vector<std::vector<Rect>> bands;
+        for (const Rect& r : out.rects) {
+            if (bands.empty() || bands.back().front().top != r.top) bands.emplace_back();
+            bands.back().push_back(r);
+        }
+        auto columns = [](const std::vector<Rect>& band) {
+            std::vector<std::pair<std::int32_t, std::int32_t>> c;
+            for (const Rect& r : band) c.push_back({r.left, r.right});
+            return c;
+        };
+        for (std::size_t i = 1; i < bands.size(); ++i) {
+            if (bands[i].front().top == bands[i - 1].front().bottom) {
+                ASSERT_NE(columns(bands[i]), columns(bands[i - 1])) << "round " << round;
+            }
+        }
     }
 }
 

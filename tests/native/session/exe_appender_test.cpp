@@ -340,6 +340,42 @@ TEST(ExeAppender, ExtractToStreamTakesTheItemInsteadOfAFile) {
     settings.Write("!", 1);
 }
 
+TEST(ExeAppender, MemoryTargetsMakeRoomForTheWholeItemOnce) {
+    // Each item goes into a stream that already holds a few bytes, as the movie's does.
+    const std::size_t sizes[] = {0, 108, 109, 65536, 65537, 300000};
+    for (std::size_t size : sizes) {
+        Bytes file = EnginePrefix();
+        AppendHandSession(file, "Quorlith", {{"item.bin", "", "", Pattern(size, 7)}});
+        Reader r(file);
+        MemoryStream target;
+        target.Write("12345678", 8);
+        r.appender.OnExtractFile = [&](TRVMExeAppender& a, std::string&, std::string&, bool&) {
+            a.SetExtractToStream(&target);
+        };
+        r.appender.Extract("Quorlith");
+        Bytes expected{'1', '2', '3', '4', '5', '6', '7', '8'};
+        const Bytes item = Pattern(size, 7);
+        expected.insert(expected.end(), item.begin(), item.end());
+        EXPECT_EQ(target.Bytes(), expected) << size;
+        // Grown chunk by chunk, a large item would pass through several ever larger copies.
+        EXPECT_EQ(target.Bytes().capacity(), expected.size()) << size;
+    }
+}
+
+TEST(ExeAppender, RoomIsOnlyMadeForWhatTheStoredDataCanHold) {
+    // A record claiming 200 MB for a zlib stream of a few hundred bytes.
+    Bytes file = EnginePrefix();
+    AppendHandSession(file, "Quorlith",
+                      {{"liar.bin", "", "", Pattern(5000, 2), 0, std::nullopt, 200'000'000u}});
+    Reader r(file);
+    MemoryStream target;
+    r.appender.OnExtractFile = [&](TRVMExeAppender& a, std::string&, std::string&, bool&) {
+        a.SetExtractToStream(&target);
+    };
+    EXPECT_EQ(ErrorOf([&] { r.appender.Extract("Quorlith"); }), "Extract error on X:liar.bin");
+    EXPECT_LT(target.Bytes().capacity(), 2'000'000u);
+}
+
 TEST(ExeAppender, SourceChoiceAndNameLength) {
     Bytes file = EnginePrefix();
     AppendHandSession(file, "Quorlith", {{"a", "", "", Pattern(3)}});

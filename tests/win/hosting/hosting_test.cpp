@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace vt::test {
@@ -33,6 +34,17 @@ std::vector<std::uint8_t> StageMovie(bool withShape, int version = 6) {
         movie.DefineShape(1, shape).Place(1, 1);
     }
     movie.ShowFrame();
+    return movie.Finish();
+}
+
+// The blue rectangle of StageMovie on a stage without a background, after `emptyFrames` frames
+// showing nothing; the movie stops there.
+std::vector<std::uint8_t> StoppingRectangleMovie(int emptyFrames) {
+    MovieWriter movie(6, kStageWidth * 20, kStageHeight * 20, 12);
+    for (int i = 0; i < emptyFrames; ++i) movie.ShowFrame();
+    swf::ShapeWriter shape;
+    shape.Rectangle(40 * 20, 20 * 20, 80 * 20, 50 * 20, shape.AddSolidFill({0, 0, 255, 255}));
+    movie.DefineShape(1, shape).Place(1, 1).DoAction(swf::ActionWriter().Stop()).ShowFrame();
     return movie.Finish();
 }
 
@@ -160,18 +172,49 @@ TEST_F(HostingTest, AFullyTransparentFrameGivesAnEmptyRegion) {
 TEST_F(HostingTest, AnEmptyRegionGrowsWhenTheMovieShowsSomething) {
     TestMainWindow window(40, 200, kStageWidth, kStageHeight, 0);
     HostedMovie movie;
-    MovieWriter writer(6, kStageWidth * 20, kStageHeight * 20, 12);
-    swf::ShapeWriter shape;
-    shape.Rectangle(40 * 20, 20 * 20, 80 * 20, 50 * 20, shape.AddSolidFill({0, 0, 255, 255}));
-    writer.ShowFrame().ShowFrame().ShowFrame().DefineShape(1, shape).Place(1, 1);
-    writer.DoAction(swf::ActionWriter().Stop()).ShowFrame();
-    ASSERT_TRUE(movie.Start(window, writer.Finish(), RenderWay::Region, false));
+    ASSERT_TRUE(movie.Start(window, StoppingRectangleMovie(3), RenderWay::Region, false));
     int type = 0;
     EXPECT_TRUE(PumpUntil([&] {
         const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
         return std::count(region.begin(), region.end(), true) == 80 * 50;
     }));
     EXPECT_EQ(type, SIMPLEREGION);
+}
+
+// One invalidation is one paint in the region way, whether the shape stays (nothing is set) or has to
+// be set again (here after a new frame bitmap, as a resize makes, with the window's region gone).
+TEST_F(HostingTest, EachFrameOfTheRegionWayIsPaintedOnce) {
+    TestMainWindow window(40, 200, kStageWidth, kStageHeight, 0);
+    HostedMovie movie;
+    ASSERT_TRUE(movie.Start(window, StoppingRectangleMovie(0), RenderWay::Region, false));
+    int type = 0;
+    auto shaped = [&] {
+        const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+        return std::count(region.begin(), region.end(), true) == 80 * 50;
+    };
+    ASSERT_TRUE(PumpUntil(shaped));
+    // The stopped movie asks for nothing more once its frame is shown.
+    int settled = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        const int before = window.paints;
+        PumpFor(300);
+        return std::exchange(settled, window.paints) == before && before == window.paints;
+    }));
+
+    for (const bool regionTakenAway : {false, true}) {
+        SCOPED_TRACE(regionTakenAway ? "region taken away" : "same shape");
+        if (regionTakenAway) {
+            movie.renderer->FreeFrameBitmap();
+            SetWindowRgn(window.Get(), nullptr, FALSE);
+            ValidateRect(window.Get(), nullptr);
+        }
+        const int before = window.paints;
+        InvalidateRect(window.Get(), nullptr, FALSE);
+        ASSERT_TRUE(PumpUntil([&] { return window.paints > before; }));
+        PumpFor(300);
+        EXPECT_EQ(window.paints, before + 1);
+        EXPECT_TRUE(shaped());
+    }
 }
 
 // In full screen only the part the bounds function names is shown: the window takes that part of the

@@ -30,20 +30,37 @@ private:
 TEST(ProcessScanMemory, AsksTheSystemWhatCanBeRead) {
     Pages pages;
     ProcessScanMemory memory;
-    EXPECT_TRUE(memory.Readable(pages.At(0)));
-    EXPECT_TRUE(memory.Readable(pages.At(Pages::kPage - 4)));
-    EXPECT_FALSE(memory.Readable(pages.At(Pages::kPage - 3))); // runs into the page without access
-    EXPECT_FALSE(memory.Readable(pages.At(Pages::kPage)));
-    EXPECT_FALSE(memory.Readable(pages.At(2 * Pages::kPage))); // reserved only
-    EXPECT_FALSE(memory.Readable(0));
-    EXPECT_EQ(memory.Read32(pages.At(8)), 0x11111111u);
+    const std::uintptr_t limit = pages.At(4 * Pages::kPage);
+    // The read-only page is one run, ending where the page without access begins.
+    const std::span<const std::uint8_t> run = memory.ReadableRun(pages.At(0), limit);
+    EXPECT_EQ(run.data(), reinterpret_cast<const std::uint8_t*>(pages.At(0)));
+    EXPECT_EQ(run.size(), Pages::kPage);
+    EXPECT_EQ(memory.ReadableRun(pages.At(Pages::kPage - 3), limit).size(), 3u);
+    EXPECT_EQ(memory.ReadableRun(pages.At(8), pages.At(100)).size(), 92u); // never past the limit
+    EXPECT_TRUE(memory.ReadableRun(pages.At(Pages::kPage), limit).empty());
+    EXPECT_TRUE(memory.ReadableRun(pages.At(2 * Pages::kPage), limit).empty()); // reserved only
+    EXPECT_TRUE(memory.ReadableRun(0, 4096).empty());
+    std::uint32_t word = 0;
+    std::memcpy(&word, run.data() + 8, 4);
+    EXPECT_EQ(word, 0x11111111u);
+}
+
+TEST(ProcessScanMemory, ARunGoesOnAcrossNeighbouringReadableRegions) {
+    Pages pages;
+    DWORD old = 0;
+    ASSERT_TRUE(
+        VirtualProtect(reinterpret_cast<void*>(pages.At(Pages::kPage)), Pages::kPage, PAGE_READWRITE, &old));
+    ProcessScanMemory memory;
+    EXPECT_EQ(memory.ReadableRun(pages.At(16), pages.At(4 * Pages::kPage)).size(), 2 * Pages::kPage - 16);
 }
 
 TEST(ProcessScanMemory, StoresIntoReadOnlyPagesAndPutsTheProtectionBack) {
     Pages pages;
     ProcessScanMemory memory;
     ASSERT_TRUE(memory.Write32(pages.At(16), 0xCAFEF00Du));
-    EXPECT_EQ(memory.Read32(pages.At(16)), 0xCAFEF00Du);
+    std::uint32_t word = 0;
+    std::memcpy(&word, reinterpret_cast<const void*>(pages.At(16)), 4);
+    EXPECT_EQ(word, 0xCAFEF00Du);
     MEMORY_BASIC_INFORMATION info = {};
     ASSERT_EQ(VirtualQuery(reinterpret_cast<void*>(pages.At(16)), &info, sizeof info), sizeof info);
     EXPECT_EQ(info.Protect, static_cast<DWORD>(PAGE_READONLY));

@@ -102,6 +102,26 @@ TEST_F(SessionFilesWinTest, ExtractsFilesWithTheStoredLastWriteTime) {
     EXPECT_GE(TimesOf(dir_ + L"made.txt").write + 20000000, before);
 }
 
+TEST_F(SessionFilesWinTest, ExtractedFilesHoldEveryByteAroundTheWriteBlocks) {
+    // Written in blocks larger than the reader's chunks: sizes on each side of both.
+    const std::size_t sizes[] = {0, 1, 65536, 65537, (1u << 20) - 1, 1u << 20, (1u << 20) + 65537, 3'200'000};
+    std::vector<SessionItem> items;
+    std::uint32_t x = 12345;
+    for (std::size_t size : sizes) {
+        std::vector<std::uint8_t> bytes(size);
+        for (auto& b : bytes) {
+            x = x * 1103515245u + 12345u;
+            b = static_cast<std::uint8_t>((x >> 16) % 5 == 0 ? x >> 8 : 'a');
+        }
+        items.push_back({"item" + std::to_string(size) + ".bin", "", "", std::move(bytes), 0});
+    }
+    WriteEngine(items);
+    auto reader = Reader();
+    reader->Extract("Quorlith");
+    for (const SessionItem& item : items)
+        EXPECT_EQ(ReadAll(dir_ + win32::AnsiToWide(item.fileName)), item.data) << item.fileName;
+}
+
 TEST_F(SessionFilesWinTest, SourceStaysOpenForOtherWriters) {
     WriteEngine({{"a.txt", "", "File", {'a'}, 0}});
     auto reader = Reader();
