@@ -67,7 +67,7 @@ private:
     std::vector<std::unique_ptr<char[]>> blocks_;
 };
 
-class FuzzVariables : public MovieVariables {
+class FuzzVariables : public PluginVariables {
 public:
     std::optional<std::string> GetVariable(std::string_view name) override {
         const auto found = values_.find(std::string(name));
@@ -89,7 +89,7 @@ public:
     std::uintptr_t MainWindow() override { return 0x20; }
     bool IsFullScreen() override { return false; }
     std::uintptr_t PlayerInterface() override { return 0; }
-    MovieVariables& Variables() override { return variables_; }
+    PluginVariables& Variables() override { return variables_; }
     MemoryFileTable& MemoryFiles() override { return files_; }
     bool OnUiThread() override { return uiThread_; }
 
