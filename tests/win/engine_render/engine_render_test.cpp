@@ -3,13 +3,13 @@
 // per-pixel transparent layered window. Everything is looked at from outside the engine: the window's
 // region, its styles and the pixels on the screen.
 
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/engine/engine_window.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
 #include "tools/screenshot/screen_capture.h"
-#include "swf/movie_writer.h"
 #include "ui/message_loop.h"
 
 #include <algorithm>
@@ -163,6 +163,57 @@ TEST(EngineRender, AFullyTransparentFrameLeavesTheWindowAnEmptyRegion) {
         kEngineTimeout))
         << "region type " << region.type << " extent " << Describe(region.Extent());
     EXPECT_TRUE(region.rects.empty());
+    EXPECT_EQ(engine.Close(), 0u);
+}
+
+// A shape that grows after the window has shown: what the new region takes in shows the movie's
+// pixels at once, painted with the frame that set it, not what the window held there before.
+TEST(EngineRender, AGrowingShapeShowsTheMovieInWhatItNewlyCovers) {
+    constexpr RECT kGrown{20, 10, 180, 90};
+    swf::MovieWriter movie(6, kStageWidth * 20, kStageHeight * 20, 12);
+    movie.SetBackgroundColor(255, 0, 0);
+    AddRectangle(movie, kShape);
+    for (int frame = 0; frame < 12; ++frame) movie.ShowFrame();
+    swf::ShapeWriter grown;
+    const int fill = grown.AddSolidFill({0, 0, 255, 255});
+    grown.Rectangle(kGrown.left * 20, kGrown.top * 20, (kGrown.right - kGrown.left) * 20,
+                    (kGrown.bottom - kGrown.top) * 20, fill);
+    movie.RemoveObject2(1).DefineShape(2, grown).Place(1, 2);
+    movie.DoAction(swf::ActionWriter().Stop().FsCommand("done", "")).ShowFrame();
+    EngineUnderTest engine(RenderRequest("Growing shape", movie.Finish(), 0, 0));
+    ASSERT_TRUE(engine.Window()) << "no main window";
+    constexpr int kX = 960, kY = 560;
+    Backdrop backdrop(kX, kY, kStageWidth, kStageHeight);
+    BringToTop(engine.Window(), kX, kY);
+    ASSERT_TRUE(engine.MovieDone());
+
+    WindowRegion region;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            region = ReadWindowRegion(engine.Window());
+            return SameRect(region.Extent(), kGrown);
+        },
+        kEngineTimeout))
+        << "region " << Describe(region.Extent());
+    const struct {
+        int x, y;
+        std::uint32_t colour;
+    } points[] = {{kGrown.left, kGrown.top, kBlue},
+                  {kGrown.right - 1, kGrown.bottom - 1, kBlue},
+                  {30, 80, kBlue},
+                  {170, 15, kBlue},
+                  {80, 45, kBlue},
+                  {kGrown.left - 1, kGrown.top, kGreen},
+                  {190, 95, kGreen}};
+    ClientPixels shown;
+    const auto allAsExpected = [&] {
+        ui::ProcessPendingMessages();
+        shown = ReadClientPixels(engine.Window(), kStageWidth, kStageHeight);
+        return std::all_of(std::begin(points), std::end(points),
+                           [&](const auto& p) { return shown.At(p.x, p.y) == p.colour; });
+    };
+    EXPECT_TRUE(WaitUntil(allAsExpected, 10s));
+    for (const auto& p : points) EXPECT_EQ(shown.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
     EXPECT_EQ(engine.Close(), 0u);
 }
 
