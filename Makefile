@@ -13,7 +13,7 @@ ASAN   := $(BUILD)/native-asan
 WIN    := $(BUILD)/win
 
 .PHONY: all deps build build-native build-asan build-win test test-native test-asan test-fuzz test-win \
-	    fuzz demo bench bench-win corpus clean
+	    check-format format fuzz demo bench bench-win corpus clean
 
 all: build
 
@@ -45,7 +45,14 @@ build: build-native build-asan build-win
 
 test: deps
 	$(MAKE) build
-	$(MAKE) test-native test-asan test-fuzz test-win
+	$(MAKE) check-format test-native test-asan test-fuzz test-win
+
+# Every C++ file laid out as .clang-format says; format formats them all in place.
+check-format:
+	scripts/check-format.sh
+
+format:
+	scripts/check-format.sh --fix
 
 test-native:
 	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)

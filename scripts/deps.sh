@@ -8,7 +8,7 @@ deps_dir=$top/build/deps
 jpeg_root=$deps_dir/libjpeg-turbo
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev dpkg-dev
+    cmake ninja-build g++ clang libclang-rt-14-dev clang-format dpkg-dev
     g++-mingw-w64-i686 libz-mingw-w64-dev
     wine wine32:i386 fonts-wine xvfb xauth xfonts-base
     zlib1g-dev libjpeg62-turbo-dev nlohmann-json3-dev googletest libbenchmark-dev

@@ -21,16 +21,16 @@ class FuzzTarget : public NullCommandTarget {
 public:
     explicit FuzzTarget(std::uint8_t mode) : mode_(mode) {}
 
-    std::optional<std::string> GetVariable(std::string_view name) override {
+    std::optional<std::u16string> GetVariable(std::u16string_view name) override {
         if (mode_ & 1) return std::nullopt;
-        return std::string(name.substr(0, 16));
+        return std::u16string(name.substr(0, 16));
     }
     std::uint32_t FlashVersion() override { return mode_ & 2 ? 0x60000 : 0x50000; }
-    bool RunPluginHooks(std::string& text) override {
-        if (mode_ & 4) text += ",x";
+    bool RunPluginHooks(std::u16string& text) override {
+        if (mode_ & 4) text += u",x";
         return false;
     }
-    bool TryDdeCommand(std::string_view) override { return mode_ & 8; }
+    bool TryDdeCommand(std::u16string_view) override { return mode_ & 8; }
     bool IsFullScreen() override { return full_; }
     void SetFullScreen(bool on) override { full_ = on; }
     bool StayOnTopState() override { return top_; }

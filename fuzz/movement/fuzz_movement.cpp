@@ -67,7 +67,7 @@ void RunMovement(FuzzedDataProvider& data) {
     commands.FollowMouseValue = data.ConsumeIntegral<std::int32_t>();
     commands.BounceStepX = data.ConsumeIntegral<std::int32_t>();
     commands.BounceStepY = data.ConsumeIntegral<std::int32_t>();
-    commands.MoveNotificationHorizontalVar = "h";
+    commands.MoveNotificationHorizontalVar = u"h";
     MovementState state;
     state.WalkPhase = data.ConsumeIntegralInRange<std::int32_t>(0, 2);
     state.Desktop = TakeRect(data);

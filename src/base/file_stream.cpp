@@ -6,9 +6,12 @@ namespace {
 
 const char* ModeText(FileStream::Mode mode) {
     switch (mode) {
-    case FileStream::Mode::Read: return "rb";
-    case FileStream::Mode::Create: return "w+b";
-    case FileStream::Mode::ReadWrite: return "r+b";
+    case FileStream::Mode::Read:
+        return "rb";
+    case FileStream::Mode::Create:
+        return "w+b";
+    case FileStream::Mode::ReadWrite:
+        return "r+b";
     }
     return "rb";
 }
@@ -32,7 +35,8 @@ std::size_t FileStream::Read(void* buffer, std::size_t count) {
 }
 
 void FileStream::Write(const void* buffer, std::size_t count) {
-    if (!file_ || std::fwrite(buffer, 1, count, file_.get()) != count) throw StreamError("Stream write error");
+    if (!file_ || std::fwrite(buffer, 1, count, file_.get()) != count)
+        throw StreamError("Stream write error");
 }
 
 std::int64_t FileStream::Seek(std::int64_t offset, SeekOrigin origin) {

@@ -9,4 +9,11 @@ std::string Latin1CodePage::FromUtf16(std::u16string_view text) const {
     return out;
 }
 
+std::u16string Latin1CodePage::ToUtf16(std::string_view text) const {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char c : text) out += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return out;
+}
+
 } // namespace vt

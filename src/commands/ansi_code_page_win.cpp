@@ -8,4 +8,8 @@ std::string Win32AnsiCodePage::FromUtf16(std::u16string_view text) const {
     return win32::Utf16ToAnsi(text);
 }
 
+std::u16string Win32AnsiCodePage::ToUtf16(std::string_view text) const {
+    return win32::AnsiToUtf16(text);
+}
+
 } // namespace vt

@@ -8,6 +8,7 @@ namespace vt {
 class Win32AnsiCodePage : public AnsiCodePage {
 public:
     std::string FromUtf16(std::u16string_view text) const override;
+    std::u16string ToUtf16(std::string_view text) const override;
 };
 
 } // namespace vt

@@ -2,32 +2,50 @@
 
 #include "commands/command_text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace vt {
 
-std::string_view ArgItem(std::string_view text, std::size_t n) {
+namespace {
+
+template <class Char> std::basic_string_view<Char> Item(std::basic_string_view<Char> text, std::size_t n) {
+    constexpr auto npos = std::basic_string_view<Char>::npos;
     std::size_t start = 0;
     for (std::size_t i = 1; i < n; ++i) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) break;
+        const std::size_t comma = text.find(Char(','), start);
+        if (comma == npos) break;
         start = comma + 1;
     }
-    std::size_t end = text.find(',', start);
-    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::size_t end = text.find(Char(','), start);
+    return text.substr(start, end == npos ? npos : end - start);
 }
 
-std::size_t ArgItemCount(std::string_view text) {
+template <class Char> std::size_t Count(std::basic_string_view<Char> text) {
     if (text.empty()) return 0;
-    std::size_t commas = 0;
-    for (char c : text) commas += c == ',';
-    return commas + 1;
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), Char(','))) + 1;
 }
 
-std::int32_t ArgNumberOrVariable(std::string_view text, std::size_t n, MovieVariables& variables) {
-    std::string_view item = ArgItem(text, n);
+} // namespace
+
+std::u16string_view ArgItem(std::u16string_view text, std::size_t n) {
+    return Item(text, n);
+}
+std::string_view ArgItem(std::string_view text, std::size_t n) {
+    return Item(text, n);
+}
+
+std::size_t ArgItemCount(std::u16string_view text) {
+    return Count(text);
+}
+std::size_t ArgItemCount(std::string_view text) {
+    return Count(text);
+}
+
+std::int32_t ArgNumberOrVariable(std::u16string_view text, std::size_t n, MovieVariables& variables) {
+    const std::u16string_view item = ArgItem(text, n);
     if (auto number = ParseWholeNumber(item)) return *number;
-    std::string value = variables.GetVariable(item).value_or("0");
+    const std::u16string value = variables.GetVariable(item).value_or(u"0");
     if (auto number = ParseWholeNumber(value)) return *number;
     return LeadingNumber(value);
 }

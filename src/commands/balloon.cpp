@@ -5,20 +5,32 @@
 
 namespace vt {
 
-BalloonRecord MakeBalloonRecord(std::string_view args) {
+namespace {
+
+// At most limit units of text; a surrogate pair that the limit would split is left out whole.
+std::u16string CutText(std::u16string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::u16string(text);
+    std::size_t end = limit;
+    if (end > 0 && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end;
+    return std::u16string(text.substr(0, end));
+}
+
+} // namespace
+
+BalloonRecord MakeBalloonRecord(std::u16string_view args) {
     BalloonRecord record;
-    record.text = std::string(ArgItem(args, 1).substr(0, BalloonRecord::kMaxText));
-    record.title = std::string(ArgItem(args, 2).substr(0, BalloonRecord::kMaxTitle));
-    std::string icon = AsciiLower(ArgItem(args, 3));
-    if (icon == "none")
+    record.text = CutText(ArgItem(args, 1), BalloonRecord::kMaxText);
+    record.title = CutText(ArgItem(args, 2), BalloonRecord::kMaxTitle);
+    const std::u16string icon = AsciiLower(ArgItem(args, 3));
+    if (icon == u"none")
         record.infoFlags = 0;
-    else if (icon == "warning")
+    else if (icon == u"warning")
         record.infoFlags = 2;
-    else if (icon == "error")
+    else if (icon == u"error")
         record.infoFlags = 3;
     else
         record.infoFlags = 1;
-    if (AsciiLower(ArgItem(args, 4)) == "false") record.infoFlags |= BalloonRecord::kNoSoundFlag;
+    if (AsciiLower(ArgItem(args, 4)) == u"false") record.infoFlags |= BalloonRecord::kNoSoundFlag;
     return record;
 }
 

@@ -16,13 +16,14 @@ struct BalloonRecord {
     std::uint32_t flags = kInfoFlag;
     std::uint32_t timeoutMs = 10000;
     std::uint32_t infoFlags = 1;
-    std::string text;  // at most kMaxText characters
-    std::string title; // at most kMaxTitle characters
+    std::u16string text;  // at most kMaxText UTF-16 units
+    std::u16string title; // at most kMaxTitle UTF-16 units
     friend bool operator==(const BalloonRecord&, const BalloonRecord&) = default;
 };
 
 // From the items text,title,icon,sound: the icon kind "none", "info", "warning" or "error" (any
-// other is "info"); a sound item "false" silences the balloon. Kinds compare lower-cased.
-BalloonRecord MakeBalloonRecord(std::string_view args);
+// other is "info"); a sound item "false" silences the balloon. Kinds compare lower-cased. Texts are cut
+// to their limits, never in the middle of a character.
+BalloonRecord MakeBalloonRecord(std::u16string_view args);
 
 } // namespace vt

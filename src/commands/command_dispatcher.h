@@ -16,10 +16,11 @@ namespace vt {
 
 // The handler of the player's FSCommand event: the movie's vocabulary of commands.
 //
-// Text: the command and its arguments arrive as UTF-16 and are converted once, on entry, to the
-// single-byte code page the engine speaks towards the player; all matching, item splitting and movie
-// variables work on that text. The command is then lower-cased (ASCII) and trimmed; the arguments keep
-// their case unless a command says otherwise.
+// Text: the command name is converted to the ANSI code page, lower-cased (ASCII) and trimmed. The
+// arguments stay UTF-16, as they came, through matching, item splitting, the movie's variables, menu
+// captions and balloons; they are converted to the ANSI code page only where a narrow call takes them
+// (the registry commands, key codes, the escapes of newer players), or by the target (plug-ins,
+// programs). The arguments keep their case unless a command says otherwise.
 //
 // "exec" and "do" with a "wcommand:" (or "w:") prefix are external commands; the waiting forms
 // "wcommandw:" and "ww:" keep the sender blocked until the command has finished. Any other "exec" is a
@@ -40,7 +41,7 @@ public:
 
     // Length of an external-command prefix at the start of args (case-insensitive): "wcommandw:" 10,
     // "ww:" 3, "wcommand:" 9, "w:" 2, otherwise 0.
-    static std::size_t ExternalPrefixLength(std::string_view args);
+    static std::size_t ExternalPrefixLength(std::u16string_view args);
 
     // Every command name of the main table (aliases included), in table order.
     static std::vector<std::string_view> MainTableNames();
@@ -52,8 +53,8 @@ private:
         std::string_view name;
         std::string_view alias;
         Reads reads;
-        void (CommandDispatcher::*run)(std::string_view args);
-        std::string CommandState::*text = nullptr;
+        void (CommandDispatcher::*run)(std::u16string_view args);
+        std::u16string CommandState::*text = nullptr;
         std::int32_t CommandState::*key = nullptr;
         bool CommandState::*flag = nullptr;
         bool flagValue = false;
@@ -61,55 +62,55 @@ private:
     };
     static const Entry kMainTable[];
 
-    void Dispatch(std::string command, std::string args);
-    void RunExternal(std::string text, bool waiting);
-    void RunMainTable(std::string command, const std::string& received);
-    void ApplyResolution(std::string_view args);
+    void Dispatch(std::string command, std::u16string args);
+    void RunExternal(std::u16string text, bool waiting);
+    void RunMainTable(std::string command, const std::u16string& received);
+    void ApplyResolution(std::u16string_view args);
     void EnterFullScreenIfInactive();
-    void SetKeyCode(std::int32_t& field, std::string_view text);
-    void WriteRect(std::string_view args, const Rect& rect);
+    void SetKeyCode(std::int32_t& field, std::u16string_view text);
+    void WriteRect(std::u16string_view args, const Rect& rect);
     void PlaceWindow(const Rect& bounds);
 
     // Main table entries.
-    void SetMovement(std::string_view args);
-    void GetMovement(std::string_view args);
-    void AddMenuItems(std::string_view args);
-    void DelMenuItems(std::string_view args);
-    void CheckMenuItems(std::string_view args);
-    void UncheckMenuItems(std::string_view args);
-    void RenMenuItem(std::string_view args);
-    void ClickToMove(std::string_view args);
-    void SetRect(std::string_view args);
-    void SetSize(std::string_view args);
-    void SetPos(std::string_view args);
-    void Hide(std::string_view args);
-    void Show(std::string_view args);
-    void StayOnTop(std::string_view args);
-    void SetPlayerBehavior(std::string_view args);
-    void WindowPos(std::string_view args);
-    void GetRect(std::string_view args);
-    void GetPos(std::string_view args);
-    void GetCursorPos(std::string_view args);
-    void GetMouseButtons(std::string_view args);
-    void GetSize(std::string_view args);
-    void SetBoundsFunction(std::string_view args);
-    void FullScreen(std::string_view args);
-    void AllowScale(std::string_view args);
-    void ToggleFullScreen(std::string_view args);
-    void Quit(std::string_view args);
-    void Balloon(std::string_view args);
-    void GetDesktopRectangle(std::string_view args);
-    void GetWorkArea(std::string_view args);
-    void GetPlayerRectangle(std::string_view args);
-    void GetNrWindows(std::string_view args);
-    void GetWindowRectangle(std::string_view args);
-    void MovePlayerTo(std::string_view args);
-    void MovePlayerBy(std::string_view args);
-    void Trace(std::string_view args);
-    void Setup(std::string_view args);
-    void Minimize(std::string_view args);
-    void Restore(std::string_view args);
-    void SetMenuNotification(std::string_view args);
+    void SetMovement(std::u16string_view args);
+    void GetMovement(std::u16string_view args);
+    void AddMenuItems(std::u16string_view args);
+    void DelMenuItems(std::u16string_view args);
+    void CheckMenuItems(std::u16string_view args);
+    void UncheckMenuItems(std::u16string_view args);
+    void RenMenuItem(std::u16string_view args);
+    void ClickToMove(std::u16string_view args);
+    void SetRect(std::u16string_view args);
+    void SetSize(std::u16string_view args);
+    void SetPos(std::u16string_view args);
+    void Hide(std::u16string_view args);
+    void Show(std::u16string_view args);
+    void StayOnTop(std::u16string_view args);
+    void SetPlayerBehavior(std::u16string_view args);
+    void WindowPos(std::u16string_view args);
+    void GetRect(std::u16string_view args);
+    void GetPos(std::u16string_view args);
+    void GetCursorPos(std::u16string_view args);
+    void GetMouseButtons(std::u16string_view args);
+    void GetSize(std::u16string_view args);
+    void SetBoundsFunction(std::u16string_view args);
+    void FullScreen(std::u16string_view args);
+    void AllowScale(std::u16string_view args);
+    void ToggleFullScreen(std::u16string_view args);
+    void Quit(std::u16string_view args);
+    void Balloon(std::u16string_view args);
+    void GetDesktopRectangle(std::u16string_view args);
+    void GetWorkArea(std::u16string_view args);
+    void GetPlayerRectangle(std::u16string_view args);
+    void GetNrWindows(std::u16string_view args);
+    void GetWindowRectangle(std::u16string_view args);
+    void MovePlayerTo(std::u16string_view args);
+    void MovePlayerBy(std::u16string_view args);
+    void Trace(std::u16string_view args);
+    void Setup(std::u16string_view args);
+    void Minimize(std::u16string_view args);
+    void Restore(std::u16string_view args);
+    void SetMenuNotification(std::u16string_view args);
 
     CommandTarget& target_;
     CommandState& state_;

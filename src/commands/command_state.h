@@ -9,7 +9,8 @@ namespace vt {
 
 class EngineSettings;
 
-// The main window's fields that commands set and other parts of the engine read. This is the one
+// The main window's fields that commands set and other parts of the engine read; their texts are the
+// movie's, in UTF-16. This is the one
 // copy of them for the whole run: the settings record gives the start values of those it also
 // carries (LoadCommandStateFromSettings) and is not written again, so every reader asks here.
 struct CommandState {
@@ -39,26 +40,26 @@ struct CommandState {
     std::int32_t SavedAlwaysAtBottom = 0;
     bool BehaviourSaved = false;
 
-    std::string BoundsFunctionTarget;
-    std::string BoundsFunctionName;
-    std::string BoundsFunctionArgument;
+    std::u16string BoundsFunctionTarget;
+    std::u16string BoundsFunctionName;
+    std::u16string BoundsFunctionArgument;
 
     bool Joystick1Disabled = false;
     bool Joystick2Disabled = false;
 
     // Notifications the movie subscribed to.
-    std::string DragNotificationVar;
+    std::u16string DragNotificationVar;
     std::int32_t DragNotificationKey = 0;
-    std::string WidthNotificationVar;
-    std::string HeightNotificationVar;
+    std::u16string WidthNotificationVar;
+    std::u16string HeightNotificationVar;
     std::int32_t ResizeNotificationKey = 0;
-    std::string DockNotificationVar;
+    std::u16string DockNotificationVar;
     std::int32_t DockNotificationKey = 0;
-    std::string MoveNotificationHorizontalVar;
-    std::string MoveNotificationVerticalVar;
+    std::u16string MoveNotificationHorizontalVar;
+    std::u16string MoveNotificationVerticalVar;
     std::int32_t MoveNotificationKey = 0;
     std::int32_t MenuNotificationKey = 0;
-    std::string MenuNotificationVar;
+    std::u16string MenuNotificationVar;
 
     CustomMenuItems CustomItems;
 };

@@ -13,8 +13,9 @@
 namespace vt {
 
 // Everything the command dispatcher does to, or asks of, the main window, its player and the
-// subsystems around them. Texts are single-byte (see ansi_code_page.h); the Win32 side converts where
-// the system wants UTF-16. The dispatcher never holds on to what a call returns beyond the command.
+// subsystems around them. Texts are the movie's, in UTF-16; the Win32 side converts where a narrow call
+// (a plug-in, a program's command line) takes them. The dispatcher never holds on to what a call
+// returns beyond the command.
 class CommandTarget : public MovieVariables {
 public:
     enum class ZOrder { TopMost, NoTopMost, Bottom };
@@ -25,11 +26,11 @@ public:
     // Answers the message being handled with the given result, so a synchronous sender resumes.
     virtual void ReplyToSender(std::intptr_t result) = 0;
     // Offers an external command to the plug-ins, which may change its text; true when one handled it.
-    virtual bool RunPluginHooks(std::string& text) = 0;
+    virtual bool RunPluginHooks(std::u16string& text) = 0;
     // The DDE form of "exec": true when the text was in that form and has been dealt with.
-    virtual bool TryDdeCommand(std::string_view args) = 0;
+    virtual bool TryDdeCommand(std::u16string_view args) = 0;
     // Starts a program from a command line.
-    virtual void RunProgram(std::string_view commandLine) = 0;
+    virtual void RunProgram(std::u16string_view commandLine) = 0;
 
     // Closes the main form through its normal close path.
     virtual void CloseMainForm() = 0;
@@ -38,7 +39,7 @@ public:
     virtual void PostWindowCommand(std::uint32_t id) = 0;
     virtual void RestoreApplication() = 0;
     // Caption of the window, the application title and the caption label.
-    virtual void SetCaption(std::string_view caption) = 0;
+    virtual void SetCaption(std::u16string_view caption) = 0;
 
     virtual bool IsFullScreen() = 0;
     virtual void SetFullScreen(bool on) = 0;
@@ -58,7 +59,7 @@ public:
     // Starts moving the window towards target.
     virtual void StartMoveRequest(Point target) = 0;
     // The player's Scale property ("noScale", "showAll").
-    virtual void SetPlayerScale(std::string_view scale) = 0;
+    virtual void SetPlayerScale(std::u16string_view scale) = 0;
     virtual void ShowBalloon(const BalloonRecord& balloon) = 0;
 
     // The screen (or the chosen monitor) and its work area.

@@ -6,13 +6,14 @@
 
 namespace vt {
 
-// The movie's variables, reached through the player (single-byte text, see ansi_code_page.h).
+// The movie's variables, reached through the player. Names and values are UTF-16, as the player
+// keeps them.
 class MovieVariables {
 public:
     virtual ~MovieVariables() = default;
     // nullopt when the player raised an error.
-    virtual std::optional<std::string> GetVariable(std::string_view name) = 0;
-    virtual void SetVariable(std::string_view name, std::string_view value) = 0;
+    virtual std::optional<std::u16string> GetVariable(std::u16string_view name) = 0;
+    virtual void SetVariable(std::u16string_view name, std::u16string_view value) = 0;
 };
 
 } // namespace vt

@@ -9,18 +9,18 @@ namespace vt {
 // operations only.
 class NullCommandTarget : public CommandTarget {
 public:
-    std::optional<std::string> GetVariable(std::string_view) override { return std::nullopt; }
-    void SetVariable(std::string_view, std::string_view) override {}
+    std::optional<std::u16string> GetVariable(std::u16string_view) override { return std::nullopt; }
+    void SetVariable(std::u16string_view, std::u16string_view) override {}
     std::uint32_t FlashVersion() override { return 0; }
     void ReplyToSender(std::intptr_t) override {}
-    bool RunPluginHooks(std::string&) override { return false; }
-    bool TryDdeCommand(std::string_view) override { return false; }
-    void RunProgram(std::string_view) override {}
+    bool RunPluginHooks(std::u16string&) override { return false; }
+    bool TryDdeCommand(std::u16string_view) override { return false; }
+    void RunProgram(std::u16string_view) override {}
     void CloseMainForm() override {}
     void OpenSetupDialog() override {}
     void PostWindowCommand(std::uint32_t) override {}
     void RestoreApplication() override {}
-    void SetCaption(std::string_view) override {}
+    void SetCaption(std::u16string_view) override {}
     bool IsFullScreen() override { return false; }
     void SetFullScreen(bool) override {}
     void SetStayOnTop(bool) override {}
@@ -32,7 +32,7 @@ public:
     void ShowMainWindow(bool) override {}
     void RebuildCaptureBitmap() override {}
     void StartMoveRequest(Point) override {}
-    void SetPlayerScale(std::string_view) override {}
+    void SetPlayerScale(std::u16string_view) override {}
     void ShowBalloon(const BalloonRecord&) override {}
     Rect ScreenRect() override { return {}; }
     Rect WorkAreaRect() override { return {}; }

@@ -10,8 +10,8 @@
 namespace vt {
 namespace {
 
-std::wstring Wide(std::string_view text) {
-    return win32::AnsiToWide(std::string(text));
+std::wstring Wide(std::u16string_view text) {
+    return win32::ToWide(text);
 }
 
 // A rectangle's extent as a window size: never negative, never beyond what SetWindowPos takes.
@@ -38,7 +38,7 @@ BOOL CALLBACK CollectVisibleWindow(HWND window, LPARAM data) noexcept {
 
 // The player's GetVariable is called directly so that a call the player refuses can be told from an
 // empty value.
-std::optional<std::string> MainCommandTarget::GetVariable(std::string_view name) {
+std::optional<std::u16string> MainCommandTarget::GetVariable(std::u16string_view name) {
     if (!parts_.player) return std::nullopt;
     const UniqueBstr nameText(Wide(name));
     VARIANT args[1];
@@ -49,10 +49,10 @@ std::optional<std::string> MainCommandTarget::GetVariable(std::string_view name)
     if (FAILED(parts_.player->CallMethod(L"GetVariable", args, result.Put()))) return std::nullopt;
     if (!result.ChangeType(VT_BSTR)) return std::nullopt;
     const BSTR text = (*result).bstrVal;
-    return text ? win32::WideToAnsi(std::wstring(text, ::SysStringLen(text))) : std::string();
+    return text ? win32::ToUtf16(std::wstring_view(text, ::SysStringLen(text))) : std::u16string();
 }
 
-void MainCommandTarget::SetVariable(std::string_view name, std::string_view value) {
+void MainCommandTarget::SetVariable(std::u16string_view name, std::u16string_view value) {
     if (parts_.player) parts_.player->SetVariable(Wide(name), Wide(value));
 }
 
@@ -65,16 +65,22 @@ void MainCommandTarget::ReplyToSender(std::intptr_t result) {
     ::ReplyMessage(static_cast<LRESULT>(result));
 }
 
-bool MainCommandTarget::RunPluginHooks(std::string& text) {
-    return hooks_.runPluginHooks && hooks_.runPluginHooks(text);
+// The plug-ins see the ANSI text; only a text they changed replaces the movie's own.
+bool MainCommandTarget::RunPluginHooks(std::u16string& text) {
+    if (!hooks_.runPluginHooks) return false;
+    const std::string original = win32::Utf16ToAnsi(text);
+    std::string ansi = original;
+    const bool handled = hooks_.runPluginHooks(ansi);
+    if (ansi != original) text = win32::AnsiToUtf16(ansi);
+    return handled;
 }
 
-bool MainCommandTarget::TryDdeCommand(std::string_view args) {
-    return hooks_.tryDdeCommand && hooks_.tryDdeCommand(args);
+bool MainCommandTarget::TryDdeCommand(std::u16string_view args) {
+    return hooks_.tryDdeCommand && hooks_.tryDdeCommand(win32::Utf16ToAnsi(args));
 }
 
-void MainCommandTarget::RunProgram(std::string_view commandLine) {
-    if (hooks_.runProgram) hooks_.runProgram(commandLine);
+void MainCommandTarget::RunProgram(std::u16string_view commandLine) {
+    if (hooks_.runProgram) hooks_.runProgram(win32::Utf16ToAnsi(commandLine));
 }
 
 // Posted, not run in place: the command arrives inside the player's own event, and closing the
@@ -95,7 +101,7 @@ void MainCommandTarget::RestoreApplication() {
     if (hooks_.restoreApplication) hooks_.restoreApplication();
 }
 
-void MainCommandTarget::SetCaption(std::string_view caption) {
+void MainCommandTarget::SetCaption(std::u16string_view caption) {
     ::SetWindowTextW(parts_.window, Wide(caption).c_str());
     if (hooks_.captionChanged) hooks_.captionChanged(caption);
 }
@@ -167,7 +173,7 @@ void MainCommandTarget::StartMoveRequest(Point target) {
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MainCommandTarget::SetPlayerScale(std::string_view scale) {
+void MainCommandTarget::SetPlayerScale(std::u16string_view scale) {
     if (parts_.player) parts_.player->SetScale(Wide(scale));
 }
 

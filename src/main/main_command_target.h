@@ -13,6 +13,9 @@ namespace vt {
 // acts on, never the main window object itself: the window handle, the player (absent while there is
 // none), the user's preferences (the stay-on-top choice lives there) and the monitor rectangles.
 //
+// Texts come as the movie's UTF-16 and go to the system's wide calls as they are; the plug-ins, DDE
+// and program launch take the ANSI code page, converted here.
+//
 // Operations that belong to other parts of the engine (full screen, the stay-on-top setter, the
 // setup dialog, plug-ins, DDE and program launch, minimize and restore, the tray balloon, the
 // renderer's capture bitmap and its move with the frame, the caption label) go through Hooks; a hook
@@ -43,26 +46,26 @@ public:
         std::function<void()> rebuildCaptureBitmap;
         std::function<void(Point target)> startMoveRequest;
         // The caption label and anything else that shows the title besides the window's own caption.
-        std::function<void(std::string_view caption)> captionChanged;
+        std::function<void(std::u16string_view caption)> captionChanged;
     };
 
     MainCommandTarget(Parts parts, Hooks hooks) : parts_(std::move(parts)), hooks_(std::move(hooks)) {}
 
     void SetPlayer(PlayerControl* player) { parts_.player = player; }
 
-    std::optional<std::string> GetVariable(std::string_view name) override;
-    void SetVariable(std::string_view name, std::string_view value) override;
+    std::optional<std::u16string> GetVariable(std::u16string_view name) override;
+    void SetVariable(std::u16string_view name, std::u16string_view value) override;
     std::uint32_t FlashVersion() override;
     void ReplyToSender(std::intptr_t result) override;
-    bool RunPluginHooks(std::string& text) override;
-    bool TryDdeCommand(std::string_view args) override;
-    void RunProgram(std::string_view commandLine) override;
+    bool RunPluginHooks(std::u16string& text) override;
+    bool TryDdeCommand(std::u16string_view args) override;
+    void RunProgram(std::u16string_view commandLine) override;
 
     void CloseMainForm() override;
     void OpenSetupDialog() override;
     void PostWindowCommand(std::uint32_t id) override;
     void RestoreApplication() override;
-    void SetCaption(std::string_view caption) override;
+    void SetCaption(std::u16string_view caption) override;
 
     bool IsFullScreen() override;
     void SetFullScreen(bool on) override;
@@ -76,7 +79,7 @@ public:
     void ShowMainWindow(bool visible) override;
     void RebuildCaptureBitmap() override;
     void StartMoveRequest(Point target) override;
-    void SetPlayerScale(std::string_view scale) override;
+    void SetPlayerScale(std::u16string_view scale) override;
     void ShowBalloon(const BalloonRecord& balloon) override;
 
     Rect ScreenRect() override;

@@ -24,7 +24,7 @@ void TfrmMain::ConnectCommandDispatcher() {
     hooks.tryDdeCommand = [this](std::string_view args) { return programs_->TryDdeCommand(args); };
     hooks.runProgram = [this](std::string_view commandLine) { programs_->RunExecCommand(commandLine); };
     hooks.showBalloon = [this](const BalloonRecord& balloon) { tray_->ShowBalloon(balloon); };
-    hooks.captionChanged = [this](std::string_view caption) { caption_->CaptionChanged(caption); };
+    hooks.captionChanged = [this](std::u16string_view caption) { caption_->CaptionChanged(caption); };
     // Moves and size changes the movie asks for reach the painter, which carries moves out with the
     // next frame and makes its frame bitmap again at the new size.
     hooks.startMoveRequest = [this](Point target) {

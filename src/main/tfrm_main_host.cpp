@@ -53,7 +53,7 @@ void TfrmMain::HostPlayerInWindow() {
             Interception().Keys().Release(key);
     };
     callbacks.keyboardInteraction = [this] { return InputConditions(std::nullopt).keyboardInteraction; };
-    callbacks.leftButtonDown = [this] { states_->StartClickDrag(::GetCapture() != nullptr); };
+    callbacks.leftButtonDown = [this](bool mouseWasCaptured) { states_->StartClickDrag(mouseWasCaptured); };
     callbacks.baseProcedure = [this](UINT message, WPARAM wParam, LPARAM lParam) {
         return BaseProcedure(message, wParam, lParam);
     };
@@ -192,9 +192,9 @@ RenderFrameState TfrmMain::FrameState() const {
 
 // The movie function the full-screen commands named, if any.
 BoundsFunctionCall TfrmMain::BoundsFunction() const {
-    return {win32::AnsiToWide(CommandState_.BoundsFunctionTarget),
-            win32::AnsiToWide(CommandState_.BoundsFunctionName),
-            win32::AnsiToWide(CommandState_.BoundsFunctionArgument)};
+    return {win32::ToWide(CommandState_.BoundsFunctionTarget),
+            win32::ToWide(CommandState_.BoundsFunctionName),
+            win32::ToWide(CommandState_.BoundsFunctionArgument)};
 }
 
 std::optional<Rect> TfrmMain::RunFullScreenBoundsFunction() {

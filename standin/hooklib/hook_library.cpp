@@ -4,8 +4,11 @@
 
 #include "player/hookbridge/shared_block_layout.h"
 #include "standin/hooklib/hook_rules.h"
+#include "win32/module_path.h"
+#include "win32/text.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <windows.h>
@@ -30,12 +33,10 @@ public:
 
 private:
     void Open() {
-        char path[MAX_PATH] = {};
-        if (!::GetModuleFileNameA(self, path, MAX_PATH)) return;
-        std::string folder(path);
-        folder = folder.substr(0, folder.find_last_of('\\'));
+        const std::filesystem::path path(vt::win32::ModulePath(self));
+        if (path.empty()) return;
         const std::string marker =
-            standin::RuntimeMarkerFromFolder(folder.substr(folder.find_last_of('\\') + 1));
+            standin::RuntimeMarkerFromFolder(vt::win32::WideToAnsi(path.parent_path().filename().wstring()));
         if (marker.empty()) return;
         mapping_ = ::OpenFileMappingA(FILE_MAP_READ, FALSE, vt::shared_block::MappingName(marker).c_str());
         if (!mapping_) return;

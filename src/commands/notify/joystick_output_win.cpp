@@ -1,5 +1,7 @@
 #include "commands/notify/joystick_output_win.h"
 
+#include "win32/text.h"
+
 namespace vt {
 
 bool WindowJoystickOutput::MenuOpen() {
@@ -34,7 +36,7 @@ void WindowJoystickOutput::SetCursorPos(Point p) {
 }
 
 void WindowJoystickOutput::SetVariable(std::string_view name, std::string_view value) {
-    if (parts_.variables) parts_.variables->SetVariable(name, value);
+    if (parts_.variables) parts_.variables->SetVariable(win32::AnsiToUtf16(name), win32::AnsiToUtf16(value));
 }
 
 char WindowJoystickOutput::DecimalSeparator() {

@@ -1,5 +1,6 @@
 #include "commands/notify/movie_notifications.h"
 
+#include "commands/command_text.h"
 #include "commands/notify/joystick_keys.h"
 #include "commands/notify/message_dialogs_win.h"
 
@@ -58,13 +59,13 @@ void MovieNotifications::SendStartNotifications() {
     if (hooks_.playerSize) {
         const Size size = hooks_.playerSize();
         if (!commands_.WidthNotificationVar.empty())
-            variables_.SetVariable(commands_.WidthNotificationVar, std::to_string(size.width * 20));
+            variables_.SetVariable(commands_.WidthNotificationVar, DecimalText(size.width * 20));
         if (!commands_.HeightNotificationVar.empty())
-            variables_.SetVariable(commands_.HeightNotificationVar, std::to_string(size.height * 20));
+            variables_.SetVariable(commands_.HeightNotificationVar, DecimalText(size.height * 20));
     }
     if (hooks_.dockingEdge && !commands_.DockNotificationVar.empty())
         if (const std::optional<std::int32_t> edge = hooks_.dockingEdge())
-            variables_.SetVariable(commands_.DockNotificationVar, std::to_string(*edge));
+            variables_.SetVariable(commands_.DockNotificationVar, DecimalText(*edge));
 }
 
 void MovieNotifications::NotifyMovieOfSize(Size twips, const std::function<void()>& resize) {

@@ -40,14 +40,14 @@ public:
 
     // A custom item (or one the engine added to the player's menu) was chosen: only while a menu
     // key is set, the menu variable gets the caption, then key-down and key-up.
-    void MenuChoice(std::string_view caption);
+    void MenuChoice(std::u16string_view caption);
 
     // The context menu is about to open. With a menu key and no menu variable the menu stays shut
     // and the key is pressed and released instead: true then, and the caller shows nothing.
     bool MenuOpenTakenByKey();
 
 private:
-    void Write(std::string_view name, std::string_view value);
+    void Write(std::u16string_view name, std::u16string_view value);
     void Key(KeyMessage message, std::int32_t key);
 
     const CommandState& subscriptions_;

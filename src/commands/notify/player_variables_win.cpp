@@ -4,12 +4,12 @@
 
 namespace vt {
 
-std::optional<std::string> PlayerSlotVariables::GetVariable(std::string_view) {
+std::optional<std::u16string> PlayerSlotVariables::GetVariable(std::u16string_view) {
     return std::nullopt;
 }
 
-void PlayerSlotVariables::SetVariable(std::string_view name, std::string_view value) {
-    if (player_) player_->SetVariable(win32::AnsiToWide(name), win32::AnsiToWide(value));
+void PlayerSlotVariables::SetVariable(std::u16string_view name, std::u16string_view value) {
+    if (player_) player_->SetVariable(win32::ToWide(name), win32::ToWide(value));
 }
 
 } // namespace vt

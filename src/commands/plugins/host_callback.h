@@ -1,12 +1,12 @@
 #pragma once
 
 #include "commands/memory_file_table.h"
-#include "commands/movie_variables.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vt {
 
@@ -28,6 +28,16 @@ enum HostCallbackCode : std::int32_t {
 // What 104 answers when a pointer it was given cannot be read (ERROR_INVALID_PARAMETER).
 inline constexpr std::int32_t kHostBadParameter = 87;
 
+// The movie's variables as the plug-ins reach them: names and values in the ANSI code page, which is
+// what a plug-in passes and expects back.
+class PluginVariables {
+public:
+    virtual ~PluginVariables() = default;
+    // nullopt when there is no player or it raised an error.
+    virtual std::optional<std::string> GetVariable(std::string_view name) = 0;
+    virtual void SetVariable(std::string_view name, std::string_view value) = 0;
+};
+
 // The engine as the host callback reaches it.
 class PluginHostServices {
 public:
@@ -37,7 +47,7 @@ public:
     virtual bool IsFullScreen() = 0;
     // The player control's automation interface, not AddRef'd; 0 without a player.
     virtual std::uintptr_t PlayerInterface() = 0;
-    virtual MovieVariables& Variables() = 0;
+    virtual PluginVariables& Variables() = 0;
     virtual MemoryFileTable& MemoryFiles() = 0;
     // The movie's variables are the player's, which lives on the UI thread.
     virtual bool OnUiThread() = 0;

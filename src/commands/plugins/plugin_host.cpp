@@ -8,7 +8,7 @@
 namespace vt {
 
 // The engine as the host callback shows it to the plug-ins.
-class PluginHost::Services : public PluginHostServices, private MovieVariables {
+class PluginHost::Services : public PluginHostServices, private PluginVariables {
 public:
     Services(HWND window, const PlayerSlot& player, MemoryFileTable& memoryFiles,
              std::function<bool()> isFullScreen)
@@ -24,7 +24,7 @@ public:
     std::uintptr_t PlayerInterface() override {
         return player_ ? reinterpret_cast<std::uintptr_t>(player_->Dispatch()) : 0;
     }
-    MovieVariables& Variables() override { return *this; }
+    PluginVariables& Variables() override { return *this; }
     MemoryFileTable& MemoryFiles() override { return memoryFiles_; }
     bool OnUiThread() override { return ::GetCurrentThreadId() == uiThread_; }
 

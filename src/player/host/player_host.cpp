@@ -264,6 +264,7 @@ LRESULT PlayerHost::Filter(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool keyboard = !callbacks_.keyboardInteraction || callbacks_.keyboardInteraction();
     const WNDPROC saved = savedProcedure_;
     HWND own = controlWindow_;
+    const bool mouseWasCaptured = ::GetCapture() != nullptr;
     LRESULT result = 0;
     switch (RoutePlayerWrapperMessage(message, options_.opaquePlayer, keyboard)) {
     case PlayerWrapperRoute::Saved:
@@ -290,7 +291,7 @@ LRESULT PlayerHost::Filter(UINT message, WPARAM wParam, LPARAM lParam) {
         RemoveFilter();
         return result;
     }
-    if (message == WM_LBUTTONDOWN && callbacks_.leftButtonDown) callbacks_.leftButtonDown();
+    if (message == WM_LBUTTONDOWN && callbacks_.leftButtonDown) callbacks_.leftButtonDown(mouseWasCaptured);
     if (message == WM_LBUTTONUP) ::ReleaseCapture();
     return result;
 }

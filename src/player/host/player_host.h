@@ -62,8 +62,9 @@ public:
         std::function<void(unsigned key, bool down)> keyChanged;
         // The keyboard-interaction preference, for the filter of the control's own window.
         std::function<bool()> keyboardInteraction;
-        // A left click reached the control's own window (dragging the window).
-        std::function<void()> leftButtonDown;
+        // A left click reached the control's own window (dragging the window); whether a window held
+        // the mouse when the click came, before the control took it.
+        std::function<void(bool mouseWasCaptured)> leftButtonDown;
         // The player asks for the focus; unset, the window takes the focus when it is active.
         std::function<void()> focusRequest;
         // The window's own handling of a message the player left alone after it was rewritten (an

@@ -20,6 +20,9 @@ public:
     void SetPicture(ui::UniqueBitmap picture, Size size);
     // Places the window on `screen` (screen coordinates) and shows it without activating it.
     void ShowOn(const Rect& screen);
+    // The picture shown and its size.
+    HBITMAP Picture() const { return picture_.Get(); }
+    Size PictureSize() const { return pictureSize_; }
 
 protected:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/geometry.h"
-#include "swf/movie_header.h"
 #include "player/player_control.h"
+#include "swf/movie_header.h"
 
 #include <optional>
 #include <string>

@@ -191,10 +191,8 @@ void PlayerRenderer::RenderLayered(const RenderFrameState& state) {
         SendMoved(window_);
         moveToPending_ = false;
     }
-    if (!clones_.empty())
-        FeedClones(memory.Get(),
-                   {plan.updateRect.left - state.monitor.left, plan.updateRect.top - state.monitor.top},
-                   plan.size);
+    // The mirrors show what the window shows: the part of the frame handed to the layered window.
+    if (!clones_.empty()) FeedClones(memory.Get(), plan.source, plan.size);
     ValidateByEmptyPaint(window_);
 }
 
@@ -295,9 +293,8 @@ void PlayerRenderer::RenderRegion(const RenderFrameState& state) {
         ::BitBlt(paintDc, 0, 0, now.Width(), now.Height(), memory.Get(), plan.source.x, plan.source.y,
                  SRCCOPY);
     }
-    if (!clones_.empty())
-        FeedClones(memory.Get(), {bounds.left - state.monitor.left, bounds.top - state.monitor.top},
-                   {bounds.Width(), bounds.Height()});
+    // The mirrors show what the window shows: the part of the frame copied into it.
+    if (!clones_.empty()) FeedClones(memory.Get(), plan.source, {bounds.Width(), bounds.Height()});
 }
 
 void PlayerRenderer::RequestMove(Point target) {

@@ -65,8 +65,8 @@ void CaptionButtons::Place(TRVMFormEdge& border) {
     controls_.Place(caption, win32::AnsiToWide(settings_.Title()), ProgramIcon(caption.iconSize * 16));
 }
 
-void CaptionButtons::CaptionChanged(std::string_view caption) {
-    controls_.SetCaption(win32::AnsiToWide(caption));
+void CaptionButtons::CaptionChanged(std::u16string_view caption) {
+    controls_.SetCaption(win32::ToWide(caption));
 }
 
 bool CaptionButtons::ControlUnder(Point client) const {

@@ -38,8 +38,8 @@ public:
     // Places the buttons, the icon and the label for the window's size, once the skin is loaded and
     // before the border turns on; the border's drag query is the caption's from then on.
     void Place(TRVMFormEdge& border);
-    // The title changed (the movie's "setcaption:"); the label shows it. Text in the ANSI code page.
-    void CaptionChanged(std::string_view caption);
+    // The title changed (the movie's "setcaption:"); the label shows it.
+    void CaptionChanged(std::u16string_view caption);
     // Full screen hides the controls; leaving it shows again those the settings show, when the border
     // is active again.
     void SetShown(bool shown) { controls_.SetShown(shown); }

@@ -91,7 +91,7 @@ ContextMenuState ContextMenu::StateNow() const {
         state.loop = player_->Loop().value_or(false);
     }
     for (const CustomMenuItems::Item& item : commands_.CustomItems.Items())
-        state.customItems.push_back({win32::AnsiToUtf16(item.caption), item.checked});
+        state.customItems.push_back({item.caption, item.checked});
     state.marks = PlayerMenuState();
     state.setupVisible = hooks_.setupVisible && hooks_.setupVisible();
     state.menuNotificationKey = commands_.MenuNotificationKey;
@@ -120,8 +120,7 @@ void ContextMenu::RunExtraLine(std::uint32_t id) {
 
 void ContextMenu::RunCustomItemAction(std::u16string_view caption) {
     Target target(*this);
-    vt::RunCustomItemAction(commands_.MenuNotificationKey, win32::AnsiToUtf16(commands_.MenuNotificationVar),
-                            caption, target);
+    vt::RunCustomItemAction(commands_.MenuNotificationKey, commands_.MenuNotificationVar, caption, target);
 }
 
 } // namespace vt

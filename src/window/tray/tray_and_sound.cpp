@@ -121,7 +121,7 @@ void TrayAndSound::LeaveTray() {
 }
 
 void TrayAndSound::ShowBalloon(const BalloonRecord& balloon) {
-    ApplyBalloon(TrayIconData, balloon, [](std::string_view text) { return win32::AnsiToUtf16(text); });
+    ApplyBalloon(TrayIconData, balloon);
     icon_.Modify(TrayIconData);
 }
 

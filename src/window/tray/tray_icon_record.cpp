@@ -8,11 +8,10 @@ TrayIconRecord TrayIconRecordFor(std::u16string_view baseName) {
     return record;
 }
 
-void ApplyBalloon(TrayIconRecord& record, const BalloonRecord& balloon,
-                  const std::function<std::u16string(std::string_view)>& toUtf16) {
+void ApplyBalloon(TrayIconRecord& record, const BalloonRecord& balloon) {
     record.flags = balloon.flags;
-    record.info = toUtf16(balloon.text).substr(0, TrayIconRecord::kMaxInfo);
-    record.infoTitle = toUtf16(balloon.title).substr(0, TrayIconRecord::kMaxInfoTitle);
+    record.info = balloon.text.substr(0, TrayIconRecord::kMaxInfo);
+    record.infoTitle = balloon.title.substr(0, TrayIconRecord::kMaxInfoTitle);
     record.infoFlags = balloon.infoFlags;
     record.timeoutMs = balloon.timeoutMs;
 }

@@ -3,7 +3,6 @@
 #include "commands/balloon.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,9 +37,8 @@ struct TrayIconRecord {
 // The record the icon is added with: message, icon and tip, the tip being the executable's base name.
 TrayIconRecord TrayIconRecordFor(std::u16string_view baseName);
 
-// The record a balloon modifies the icon with: only the balloon's members count; its texts, made
-// UTF-16 by toUtf16, are cut to what the record holds.
-void ApplyBalloon(TrayIconRecord& record, const BalloonRecord& balloon,
-                  const std::function<std::u16string(std::string_view)>& toUtf16);
+// The record a balloon modifies the icon with: only the balloon's members count; its texts are cut to
+// what the record holds.
+void ApplyBalloon(TrayIconRecord& record, const BalloonRecord& balloon);
 
 } // namespace vt

@@ -202,8 +202,8 @@ void Bouncing3(DispatcherFixture& f) {
 }
 
 void MenuOneTwo(DispatcherFixture& f) {
-    f.state.CustomItems.Add("One");
-    f.state.CustomItems.Add("Two");
+    f.state.CustomItems.Add(u"One");
+    f.state.CustomItems.Add(u"Two");
 }
 
 const Case kMainCases[] = {
@@ -245,7 +245,7 @@ const Case kMainCases[] = {
      {"state CustomItems=One|Two"},
      [](DispatcherFixture& f) {
          MenuOneTwo(f);
-         f.state.CustomItems.SetChecked("One", true);
+         f.state.CustomItems.SetChecked(u"One", true);
      }},
     {"renmenuitem", u"renmenuitem", u" one , Uno ", {"state CustomItems=Uno|Two"}, MenuOneTwo},
     {"renmenuitem_empty_new", u"renmenuitem", u"One, ", {}, MenuOneTwo},
@@ -488,11 +488,65 @@ TEST(CommandDispatcher, ReadRegReplyReplacesThePreviousOne) {
     EXPECT_EQ(f.files.FindMemoryFile("ReadReg.txt"), "RegFound=value&RegValue=7");
 }
 
-TEST(CommandDispatcher, ArgumentsAreConvertedThroughTheCodePage) {
-    DispatcherFixture f;
-    EXPECT_EQ(f.Run(u"exec", u"wcommand:setcaption:Caf\u00e9 \u4e2d"),
-              (Lines{"reply 1", "plugins setcaption:Caf\xe9 ?", "caption Caf\xe9 ?"}));
-}
+// The movie's texts keep every character through the dispatcher: the fixture's code page is Latin-1,
+// which has none of these but "\u00e9". Only what a narrow call takes is converted: key codes and
+// the registry's texts.
+const Case kTextCases[] = {
+    {"caption",
+     u"exec",
+     u"wcommand:setcaption:Caf\u00e9 \u4e2d\U0001D11E",
+     {"reply 1", "plugins setcaption:Caf\u00e9 \u4e2d\U0001D11E", "caption Caf\u00e9 \u4e2d\U0001D11E"}},
+    {"menu_caption",
+     u"addmenuitems",
+     u"\u65e5\u672c, \u00e9t\u00e9 ",
+     {"state CustomItems=\u65e5\u672c|\u00e9t\u00e9"}},
+    {"menu_caption_case_only_ascii",
+     u"checkmenuitems",
+     u"\u65e5\u672c,ONE",
+     {"state CustomItems=[x]\u65e5\u672c|[x]One"},
+     [](DispatcherFixture& f) {
+         f.state.CustomItems.Add(u"\u65e5\u672c");
+         f.state.CustomItems.Add(u"One");
+     }},
+    {"balloon",
+     u"balloon",
+     u"\u4f60\u597d,\u6807\u9898,info,true",
+     {"balloon flags=16 timeout=10000 info=1 text=\u4f60\u597d title=\u6807\u9898"}},
+    {"reply_variable_names", u"quorlith.getpos", u"\u0445,\u0443", {"set \u0445=100", "set \u0443=50"}},
+    {"number_from_a_variable",
+     u"fas.win.setxy",
+     u"\u0445,5",
+     {"get \u0445", "bounds 12,5,332,245", "capture"},
+     [](DispatcherFixture& f) { f.target.variables["\u0445"] = "12"; }},
+    {"notification_variable",
+     u"setmovenotificationhorizontal",
+     u"\u79fb\u52d5",
+     {"state MoveNotificationHorizontalVar=\u79fb\u52d5"}},
+    {"menu_notification_variable",
+     u"setmenunotification",
+     u"65,\u83dc\u5355",
+     {"state MenuNotificationKey=65", "state MenuNotificationVar=\u83dc\u5355"}},
+    {"bounds_function",
+     u"quorlith.setboundsfunction",
+     u"_root.\u821e\u53f0.\u5927\u304d\u3055,\u5f15\u6570",
+     {"state BoundsFunctionTarget=_root.\u821e\u53f0", "state BoundsFunctionName=\u5927\u304d\u3055",
+      "state BoundsFunctionArgument=\u5f15\u6570"}},
+    {"key_code_through_the_code_page",
+     u"setdragnotificationkey",
+     u"\u00e9",
+     {"state DragNotificationKey=233"}},
+    {"key_code_outside_the_code_page",
+     u"setdragnotificationkey",
+     u"\u4e2d",
+     {"state DragNotificationKey=63"}},
+    {"registry_text_through_the_code_page",
+     u"exec",
+     u"wcommandw:writereg:Software\\X\\Name=\u00e9\u4e2d",
+     {"plugins writereg:Software\\X\\Name=\u00e9\u4e2d", "text HKCU\\Software\\X|Name=\xe9?",
+      "flush HKCU\\Software\\X"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, DispatcherTable, ::testing::ValuesIn(kTextCases), CaseLabel);
 
 } // namespace
 } // namespace vt

@@ -71,26 +71,49 @@ TEST(ArgItemCount, CountsCommasPlusOne) {
 
 class MapVariables : public MovieVariables {
 public:
-    std::map<std::string, std::string, std::less<>> values;
-    std::optional<std::string> GetVariable(std::string_view name) override {
+    std::map<std::u16string, std::u16string, std::less<>> values;
+    std::optional<std::u16string> GetVariable(std::u16string_view name) override {
         auto found = values.find(name);
         if (found == values.end()) return std::nullopt;
         return found->second;
     }
-    void SetVariable(std::string_view, std::string_view) override {}
+    void SetVariable(std::u16string_view, std::u16string_view) override {}
 };
 
 TEST(ArgNumberOrVariable, FallsBackFromNumberToVariableToLeadingDigits) {
     MapVariables vars;
-    vars.values = {{"w", "640"}, {"h", "$1E0"}, {"z", "12abc"}, {"e", ""}, {"", "5"}};
-    EXPECT_EQ(ArgNumberOrVariable("10,w,h,z,missing,e,", 1, vars), 10);
-    EXPECT_EQ(ArgNumberOrVariable("10,w,h,z,missing,e,", 2, vars), 640);
-    EXPECT_EQ(ArgNumberOrVariable("10,w,h,z,missing,e,", 3, vars), 480);
-    EXPECT_EQ(ArgNumberOrVariable("10,w,h,z,missing,e,", 4, vars), 12);
-    EXPECT_EQ(ArgNumberOrVariable("10,w,h,z,missing,e,", 5, vars), 0);
-    EXPECT_EQ(ArgNumberOrVariable("10,w,h,z,missing,e,", 6, vars), 0);
+    vars.values = {{u"w", u"640"}, {u"h", u"$1E0"}, {u"z", u"12abc"},
+                   {u"e", u""},    {u"", u"5"},     {u"\u00e9\u8def", u"7"}};
+    const std::u16string_view args = u"10,w,h,z,missing,e,,\u00e9\u8def,\uff11";
+    EXPECT_EQ(ArgNumberOrVariable(args, 1, vars), 10);
+    EXPECT_EQ(ArgNumberOrVariable(args, 2, vars), 640);
+    EXPECT_EQ(ArgNumberOrVariable(args, 3, vars), 480);
+    EXPECT_EQ(ArgNumberOrVariable(args, 4, vars), 12);
+    EXPECT_EQ(ArgNumberOrVariable(args, 5, vars), 0);
+    EXPECT_EQ(ArgNumberOrVariable(args, 6, vars), 0);
     // An empty item is looked up as a variable too.
-    EXPECT_EQ(ArgNumberOrVariable("10,w,h,z,missing,e,", 7, vars), 5);
+    EXPECT_EQ(ArgNumberOrVariable(args, 7, vars), 5);
+    // A name outside the single-byte code pages is found as it is.
+    EXPECT_EQ(ArgNumberOrVariable(args, 8, vars), 7);
+    // A fullwidth digit is no digit.
+    EXPECT_EQ(ArgNumberOrVariable(args, 9, vars), 0);
+}
+
+// The UTF-16 forms follow the same rules as the single-byte ones; units beyond ASCII are never
+// letters to fold, blanks to trim or digits.
+TEST(CommandText, Utf16FormsKeepEveryCharacter) {
+    EXPECT_EQ(AsciiLower(u"AbC\u00c9\u65e5"), u"abc\u00c9\u65e5");
+    EXPECT_TRUE(EqualsIgnoreCase(u"Caf\u00e9", u"CAF\u00e9"));
+    EXPECT_FALSE(EqualsIgnoreCase(u"\u00e9", u"\u00c9"));
+    EXPECT_TRUE(StartsWithIgnoreCase(u"WCommand:x", u"wcommand:"));
+    EXPECT_EQ(TrimText(u"\t \u3000x\u00a0 \n"), u"\u3000x\u00a0");
+    EXPECT_EQ(RemoveChars(u"a_b c\u65e5", u" _"), u"abc\u65e5");
+    EXPECT_EQ(ParseWholeNumber(u" -$1b"), -27);
+    EXPECT_EQ(ParseWholeNumber(u"1\u0661"), std::nullopt);
+    EXPECT_EQ(LeadingNumber(u"42\u65e5"), 42);
+    EXPECT_EQ(DecimalText(-1234567890123), u"-1234567890123");
+    EXPECT_EQ(ArgItem(u"\u65e5,\u672c", 2), u"\u672c");
+    EXPECT_EQ(ArgItemCount(u"\u65e5,\u672c,"), 3u);
 }
 
 TEST(KeyCodeFromText, OneCharacterIsItsCodeOtherwiseANumber) {

@@ -9,14 +9,18 @@
 
 namespace vt::testing {
 
-// Records every operation the dispatcher performs as one line of text; queries answer from fields
-// the test sets.
+// The movie's UTF-16 texts as UTF-8 and back, so that tests read and write them as plain strings.
+std::string Utf8(std::u16string_view text);
+std::u16string Utf16(std::string_view utf8);
+
+// Records every operation the dispatcher performs as one line of (UTF-8) text; queries answer from
+// fields the test sets.
 class RecordingTarget : public CommandTarget {
 public:
     std::vector<std::string> log;
 
     std::uint32_t flashVersion = 0x000A0000;
-    std::map<std::string, std::string> variables;
+    std::map<std::string, std::string> variables; // UTF-8
     bool pluginsHandle = false;
     std::string pluginReplacement; // when not empty, the plug-ins replace the text with it
     bool ddeForm = false;
@@ -30,18 +34,18 @@ public:
     bool rightDown = false;
     std::optional<std::vector<Rect>> windows = std::vector<Rect>{{1, 2, 3, 4}, {-5, -6, 70, 80}};
 
-    std::optional<std::string> GetVariable(std::string_view name) override;
-    void SetVariable(std::string_view name, std::string_view value) override;
+    std::optional<std::u16string> GetVariable(std::u16string_view name) override;
+    void SetVariable(std::u16string_view name, std::u16string_view value) override;
     std::uint32_t FlashVersion() override { return flashVersion; }
     void ReplyToSender(std::intptr_t result) override;
-    bool RunPluginHooks(std::string& text) override;
-    bool TryDdeCommand(std::string_view args) override;
-    void RunProgram(std::string_view commandLine) override;
+    bool RunPluginHooks(std::u16string& text) override;
+    bool TryDdeCommand(std::u16string_view args) override;
+    void RunProgram(std::u16string_view commandLine) override;
     void CloseMainForm() override { log.push_back("close"); }
     void OpenSetupDialog() override { log.push_back("setup"); }
     void PostWindowCommand(std::uint32_t id) override;
     void RestoreApplication() override { log.push_back("restore"); }
-    void SetCaption(std::string_view caption) override;
+    void SetCaption(std::u16string_view caption) override;
     bool IsFullScreen() override { return fullScreen; }
     void SetFullScreen(bool on) override;
     void SetStayOnTop(bool on) override;
@@ -53,7 +57,7 @@ public:
     void ShowMainWindow(bool visible) override { log.push_back(visible ? "show" : "hide"); }
     void RebuildCaptureBitmap() override { log.push_back("capture"); }
     void StartMoveRequest(Point target) override;
-    void SetPlayerScale(std::string_view scale) override;
+    void SetPlayerScale(std::u16string_view scale) override;
     void ShowBalloon(const BalloonRecord& balloon) override;
     Rect ScreenRect() override { return screen; }
     Rect WorkAreaRect() override { return workArea; }

@@ -65,8 +65,8 @@ TEST(MovementNotices, TheMovieHearsTheMoveBeforeTheWindowMovesAndTheKeyUpAfter) 
     m.commands.MovementMode = CommandState::MoveBouncing;
     m.commands.BounceStepX = 5;
     m.commands.BounceStepY = 5;
-    m.commands.MoveNotificationHorizontalVar = "dx";
-    m.commands.MoveNotificationVerticalVar = "dy";
+    m.commands.MoveNotificationHorizontalVar = u"dx";
+    m.commands.MoveNotificationVerticalVar = u"dy";
     m.commands.MoveNotificationKey = 77;
     m.Place(698, 10, 100, 100);
     m.Step();
@@ -169,8 +169,8 @@ TEST_P(FollowMouse, TheWindowsCentreHeadsForThePointer) {
     Mover m;
     m.commands.MovementMode = CommandState::MoveFollowMouse;
     m.commands.FollowMouseValue = c.speed;
-    m.commands.MoveNotificationHorizontalVar = "h";
-    m.commands.MoveNotificationVerticalVar = "v";
+    m.commands.MoveNotificationHorizontalVar = u"h";
+    m.commands.MoveNotificationVerticalVar = u"v";
     m.Place(200, 100, 100, 60);
     m.desktop.cursor = c.cursor;
     m.random.numbers.assign(c.numbers.begin(), c.numbers.end());

@@ -27,7 +27,7 @@ struct Walker : testing::MovementRig {
     explicit Walker(std::int32_t bounciness = 0) {
         commands.MovementMode = CommandState::MoveOnTop;
         commands.OnTopValue = bounciness;
-        commands.MoveNotificationVerticalVar = "dy";
+        commands.MoveNotificationVerticalVar = u"dy";
         state.Desktop = {0, 0, 800, 600};
         desktop.windows = {{kPlatform, {200, 400, 600, 450}}, {kDesktopWindow, {0, 0, 800, 600}}};
         desktop.own = {350, 100, 450, 200};

@@ -41,21 +41,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Notices,
     ::testing::Values(NoticeCase{"DragStep",
                                  [](CommandState& s) {
-                                     s.DragNotificationVar = "drag";
+                                     s.DragNotificationVar = u"drag";
                                      s.DragNotificationKey = 68;
                                  },
                                  [](Notifier& n, NoticeLog&) { n.DragStep(); },
                                  {"var drag 1", "down 68"}},
                       NoticeCase{"DragEnded",
                                  [](CommandState& s) {
-                                     s.DragNotificationVar = "drag";
+                                     s.DragNotificationVar = u"drag";
                                      s.DragNotificationKey = 68;
                                  },
                                  [](Notifier& n, NoticeLog&) { n.DragEnded(); },
                                  {"var drag 0", "up 68"}},
                       // A drag key of 0 sends no keys; the variable is still written.
                       NoticeCase{"DragWithoutKey",
-                                 [](CommandState& s) { s.DragNotificationVar = "drag"; },
+                                 [](CommandState& s) { s.DragNotificationVar = u"drag"; },
                                  [](Notifier& n, NoticeLog&) {
                                      n.DragStep();
                                      n.DragEnded();
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // 400 x 300 pixels are 8000 x 6000 twips.
                       NoticeCase{"Resize",
                                  [](CommandState& s) {
-                                     s.WidthNotificationVar = "w";
-                                     s.HeightNotificationVar = "h";
+                                     s.WidthNotificationVar = u"w";
+                                     s.HeightNotificationVar = u"h";
                                      s.ResizeNotificationKey = 82;
                                  },
                                  [](Notifier& n, NoticeLog& log) {
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  {"var w 8000", "var h 6000", "down 82", "resize", "up 82"}},
                       NoticeCase{"ResizeWidthOnly",
-                                 [](CommandState& s) { s.WidthNotificationVar = "w"; },
+                                 [](CommandState& s) { s.WidthNotificationVar = u"w"; },
                                  [](Notifier& n, NoticeLog& log) {
                                      n.Resize({8000, 6000}, Action(log, "resize"));
                                  },
@@ -88,15 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // Docking presses the key before it writes the variable.
                       NoticeCase{"Dock",
                                  [](CommandState& s) {
-                                     s.DockNotificationVar = "edge";
+                                     s.DockNotificationVar = u"edge";
                                      s.DockNotificationKey = 75;
                                  },
                                  [](Notifier& n, NoticeLog& log) { n.Dock(1, Action(log, "dock")); },
                                  {"down 75", "var edge 1", "dock", "up 75"}},
                       NoticeCase{"Move",
                                  [](CommandState& s) {
-                                     s.MoveNotificationHorizontalVar = "mx";
-                                     s.MoveNotificationVerticalVar = "my";
+                                     s.MoveNotificationHorizontalVar = u"mx";
+                                     s.MoveNotificationVerticalVar = u"my";
                                      s.MoveNotificationKey = 77;
                                  },
                                  [](Notifier& n, NoticeLog& log) { n.Move(-3, 12, Action(log, "move")); },
@@ -109,24 +109,24 @@ INSTANTIATE_TEST_SUITE_P(
                                      n.Resize({20, 20}, Action(log, "resize"));
                                      n.Dock(5, Action(log, "dock"));
                                      n.Move(1, 1, Action(log, "move"));
-                                     n.MenuChoice("Next");
+                                     n.MenuChoice(u"Next");
                                      EXPECT_FALSE(n.MenuOpenTakenByKey());
                                  },
                                  {"resize", "dock", "move"}},
                       NoticeCase{"MenuChoice",
                                  [](CommandState& s) {
                                      s.MenuNotificationKey = 13;
-                                     s.MenuNotificationVar = "item";
+                                     s.MenuNotificationVar = u"item";
                                  },
                                  [](Notifier& n, NoticeLog&) {
-                                     n.MenuChoice("Next");
+                                     n.MenuChoice(u"Next");
                                      EXPECT_FALSE(n.MenuOpenTakenByKey()) << "with a variable the menu opens";
                                  },
                                  {"var item Next", "down 13", "up 13"}},
                       // Without a menu key a choice tells the movie nothing, not even the variable.
                       NoticeCase{"MenuChoiceWithoutKey",
-                                 [](CommandState& s) { s.MenuNotificationVar = "item"; },
-                                 [](Notifier& n, NoticeLog&) { n.MenuChoice("Next"); },
+                                 [](CommandState& s) { s.MenuNotificationVar = u"item"; },
+                                 [](Notifier& n, NoticeLog&) { n.MenuChoice(u"Next"); },
                                  {}},
                       // With a key and no variable a right click opens no menu: the key is pressed instead.
                       NoticeCase{"MenuOpenTakenByKey",
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Notices, APlayerThatRefusesTheVariableDoesNotStopTheAction) {
     CommandState subscriptions;
-    subscriptions.MoveNotificationHorizontalVar = "mx";
+    subscriptions.MoveNotificationHorizontalVar = u"mx";
     subscriptions.MoveNotificationKey = 77;
     NoticeLog log;
     log.failWrites = true;

@@ -4,9 +4,19 @@
 
 namespace vt::testing {
 
-void NoticeLog::SetVariable(std::string_view name, std::string_view value) {
+namespace {
+
+std::string Ascii(std::u16string_view text) {
+    std::string result;
+    for (const char16_t unit : text) result += unit < 0x80 ? static_cast<char>(unit) : '?';
+    return result;
+}
+
+} // namespace
+
+void NoticeLog::SetVariable(std::u16string_view name, std::u16string_view value) {
     if (failWrites) throw std::runtime_error("the player refused the variable");
-    lines.push_back("var " + std::string(name) + " " + std::string(value));
+    lines.push_back("var " + Ascii(name) + " " + Ascii(value));
 }
 
 void NoticeLog::SendEngineKey(KeyMessage message, std::int32_t key) {

@@ -15,8 +15,9 @@ public:
     std::vector<std::string> lines;
     bool failWrites = false;
 
-    std::optional<std::string> GetVariable(std::string_view) override { return std::nullopt; }
-    void SetVariable(std::string_view name, std::string_view value) override;
+    std::optional<std::u16string> GetVariable(std::u16string_view) override { return std::nullopt; }
+    // Names and values go into the log unit by unit, anything beyond ASCII as "?".
+    void SetVariable(std::u16string_view name, std::u16string_view value) override;
     void SendEngineKey(KeyMessage message, std::int32_t key) override;
 };
 

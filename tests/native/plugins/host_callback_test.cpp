@@ -8,7 +8,7 @@
 namespace vt {
 namespace {
 
-class FakeVariables : public MovieVariables {
+class FakeVariables : public PluginVariables {
 public:
     std::map<std::string, std::string> values;
     bool failReads = false;
@@ -32,7 +32,7 @@ public:
     std::uintptr_t MainWindow() override { return 0x2020; }
     bool IsFullScreen() override { return fullScreen; }
     std::uintptr_t PlayerInterface() override { return 0x3030; }
-    MovieVariables& Variables() override { return variables; }
+    PluginVariables& Variables() override { return variables; }
     MemoryFileTable& MemoryFiles() override { return files; }
     bool OnUiThread() override { return uiThread; }
 };

@@ -6,10 +6,6 @@
 namespace vt {
 namespace {
 
-std::u16string Wide(std::string_view text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 TEST(TrayIconRecord, AddsWithMessageIconAndTheBaseNameAsTip) {
     const TrayIconRecord record = TrayIconRecordFor(u"Game");
     EXPECT_EQ(record.flags, 0x07u);
@@ -21,15 +17,15 @@ TEST(TrayIconRecord, AddsWithMessageIconAndTheBaseNameAsTip) {
 
 TEST(TrayIconRecord, ABalloonChangesOnlyTheBalloonMembers) {
     TrayIconRecord record = TrayIconRecordFor(u"Game");
-    ApplyBalloon(record, MakeBalloonRecord("Saved," + std::string(100, 't') + ",warning,false"), Wide);
+    ApplyBalloon(record, MakeBalloonRecord(u"Saved," + std::u16string(100, u't') + u",warning,false"));
     EXPECT_EQ(record.flags, TrayIconRecord::kInfoFlag);
     EXPECT_EQ(record.info, u"Saved");
     EXPECT_EQ(record.infoTitle, std::u16string(63, u't'));
     EXPECT_EQ(record.infoFlags, 2u | 0x10u);
     EXPECT_EQ(record.timeoutMs, 10000u);
     EXPECT_EQ(record.tip, u"Game");
-    // Texts longer than the record holds once they are UTF-16 are cut again.
-    ApplyBalloon(record, MakeBalloonRecord("x"), [](std::string_view) { return std::u16string(400, u'w'); });
+    // Texts longer than the record holds are cut.
+    ApplyBalloon(record, MakeBalloonRecord(std::u16string(400, u'w') + u"," + std::u16string(400, u'w')));
     EXPECT_EQ(record.info.size(), 255u);
     EXPECT_EQ(record.infoTitle.size(), 63u);
 }

@@ -63,7 +63,7 @@ TEST_F(RegistryCommandsWinTest, WriteAndReadRoundTripThroughTheSystemRegistry) {
 TEST_F(RegistryCommandsWinTest, DispatcherStoresTheReplyAsAnInMemoryFile) {
     struct QuietTarget : NullCommandTarget {
         std::uint32_t FlashVersion() override { return 0x60000; }
-        void RunProgram(std::string_view) override { ADD_FAILURE() << "nothing should run"; }
+        void RunProgram(std::u16string_view) override { ADD_FAILURE() << "nothing should run"; }
     } target;
     CommandState state;
     MemoryFileTable files;

@@ -1,3 +1,4 @@
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
@@ -5,7 +6,6 @@
 #include "tests/win/support/projector.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/window_finder.h"
-#include "swf/movie_writer.h"
 #include "win32/text.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 // The player's system calls as a packed projector redirects them: in-memory files, the module file
 // name and the keys the main window has seen.
 
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
-#include "swf/movie_writer.h"
 #include "win32/text.h"
 
 #include <algorithm>

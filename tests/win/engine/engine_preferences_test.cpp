@@ -1,7 +1,10 @@
 // The user's preferences as a packed projector keeps them: the first run's defaults, the stored
 // choices and the settings that force them, seen through the sound of the movie.
 
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
+#include "tests/win/support/file_access.h"
+#include "tests/win/support/polling.h"
 #include "tests/win/support/registry_access.h"
 #include "win32/text.h"
 
@@ -61,6 +64,52 @@ TEST(EnginePreferences, WithoutWritePrefDefaultsNothingIsWrittenAtStart) {
     EXPECT_EQ(run.ProbeResult("sound"), "silent");
     const std::vector<std::wstring> names = RegistryValueNames(HKEY_CURRENT_USER, projector.PreferencesKey());
     EXPECT_EQ(std::find(names.begin(), names.end(), L"Mute"), names.end());
+}
+
+// A movie that plays on and probes the sound on every other frame.
+std::vector<std::uint8_t> SoundProbingLoop() {
+    swf::ActionWriter actions;
+    Probe(actions, "sound");
+    return swf::MovieWriter(6, 320 * 20, 200 * 20, 12).DoAction(actions).ShowFrame().ShowFrame().Finish();
+}
+
+// The sound and audio items of the player's menu reach the main window as its internal commands 136
+// and 138: each flips its preference, saves it, and the movie's sound follows at once.
+TEST(EnginePreferences, TheMenusSoundAndAudioItemsToggleTheirPreferences) {
+    PackRequest request = FreeRequest("Toggles", SoundProbingLoop());
+    request.settings.SetByName("LoopMovie", 1);
+    request.settings.SetByName("PlayAtStart", 1);
+    Projector projector(request);
+    const std::wstring key = projector.PreferencesKey();
+    Process process = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(process, "Toggles");
+    ASSERT_TRUE(window);
+    // The sound probes traced after `from` lines include one with this result.
+    const auto probedAfter = [&](std::size_t from, const std::string& heard) {
+        return WaitUntil(
+            [&] {
+                const std::vector<std::string> lines = ReadLines(projector.TracePath());
+                return lines.size() > from && std::find(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                                                        lines.end(), "probe\tsound\t" + heard) != lines.end();
+            },
+            kEngineTimeout);
+    };
+    const auto toggle = [&](WPARAM command) {
+        const std::size_t from = ReadLines(projector.TracePath()).size();
+        ::PostMessageW(window->handle, WM_COMMAND, command, 0);
+        return from;
+    };
+    ASSERT_TRUE(probedAfter(0, "audible"));
+
+    EXPECT_TRUE(probedAfter(toggle(136), "silent"));
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"Mute"), 1u);
+    EXPECT_TRUE(probedAfter(toggle(136), "audible"));
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"Mute"), 0u);
+
+    toggle(138);
+    EXPECT_TRUE(WaitUntil([&] { return ReadRegistryDword(HKEY_CURRENT_USER, key, L"AudioMute") == 1u; },
+                          kEngineTimeout));
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
 }
 
 struct SoundCase {

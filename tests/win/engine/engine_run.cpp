@@ -1,8 +1,8 @@
 #include "tests/win/engine/engine_run.h"
 
+#include "swf/movie_writer.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/window_finder.h"
-#include "swf/movie_writer.h"
 #include "win32/text.h"
 
 #include <algorithm>

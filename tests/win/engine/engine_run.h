@@ -1,9 +1,9 @@
 #pragma once
 
+#include "swf/action_writer.h"
 #include "tests/win/support/process.h"
 #include "tests/win/support/projector.h"
 #include "tests/win/support/window_finder.h"
-#include "swf/action_writer.h"
 
 #include <chrono>
 #include <cstdint>

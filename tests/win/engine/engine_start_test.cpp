@@ -1,3 +1,4 @@
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
@@ -6,7 +7,6 @@
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/runtime_folders.h"
 #include "tests/win/support/window_finder.h"
-#include "swf/movie_writer.h"
 #include "win32/text.h"
 
 #include <algorithm>
@@ -61,6 +61,8 @@ TEST(EngineStart, NoSessionEndsWithCodeTwo) {
     EXPECT_EQ(process.WaitOrKill(kEngineTimeout), 2u);
 }
 
+// A player older than the movie, with neither an installer nor a download in the session: the user is
+// told why, and the engine ends with code 3 leaving no runtime folder.
 TEST(EngineStart, PlayerOlderThanTheMovieEndsWithCodeThreeAndNoRuntimeFolder) {
     Projector projector(Request("Too old"));
     LaunchOptions options = projector.Options();
@@ -300,6 +302,62 @@ TEST(EngineStart, RemembersWhereTheWindowWas) {
     EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), L"FormLeft"), 60u);
     EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), L"FormHeight"), 230u);
     EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), L"FormMaximized"), 0u);
+}
+
+// The application bar's part of the placement comes back as it was saved: the edge when the rules take
+// it again (floating always; a screen edge only while its docking switch is on, else the bar keeps
+// wanting to float) and the floating rectangle whenever the bounds were restored.
+TEST(EngineStart, TheSavedEdgeAndFloatingRectangleComeBack) {
+    const struct {
+        DWORD storedEdge;
+        int dockLeft;
+        DWORD savedEdge;
+    } cases[] = {{5, 0, 5}, {0, 1, 0}, {0, 0, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedEdge);
+        PackRequest request = Request("Edge");
+        request.settings.SetByName("RememberPosition", 1);
+        request.settings.SetByName("DockLeft", c.dockLeft);
+        Projector projector(request);
+        const std::wstring key = projector.PreferencesKey();
+        for (auto [name, value] : {std::pair{L"FormLeft", 40u},
+                                   {L"FormTop", 50u},
+                                   {L"FormWidth", 300u},
+                                   {L"FormHeight", 220u},
+                                   {L"FormEdge", c.storedEdge},
+                                   {L"Float_FormLeft", 11u},
+                                   {L"Float_FormTop", 12u},
+                                   {L"Float_FormRight", 311u},
+                                   {L"Float_FormBottom", 212u}})
+            WriteRegistryDword(HKEY_CURRENT_USER, key, name, value);
+        Process process = projector.Start();
+        std::optional<WindowInfo> window = WaitForMain(process, "Edge");
+        ASSERT_TRUE(window);
+        EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+        EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"FormEdge"), c.savedEdge);
+        EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"Float_FormLeft"), 11u);
+        EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"Float_FormTop"), 12u);
+        EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"Float_FormRight"), 311u);
+        EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"Float_FormBottom"), 212u);
+    }
+}
+
+// Without a saved placement the window floats where it was placed: its bounds are the floating
+// rectangle, and with no edge in use the wanted edge, floating, is saved.
+TEST(EngineStart, WithoutASavedPlacementTheWindowItselfFloats) {
+    PackRequest request = Request("Floats");
+    Projector projector(request);
+    Process process = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(process, "Floats");
+    ASSERT_TRUE(window);
+    RECT bounds{};
+    GetWindowRect(window->handle, &bounds);
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+    const std::wstring key = projector.PreferencesKey();
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"FormEdge"), 5u);
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"Float_FormLeft"), static_cast<DWORD>(bounds.left));
+    EXPECT_EQ(ReadRegistryDword(HKEY_CURRENT_USER, key, L"Float_FormBottom"),
+              static_cast<DWORD>(bounds.bottom));
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // region, its styles and the pixels on the screen.
 
 #include "swf/movie_writer.h"
-#include "tests/win/engine/engine_run.h"
 #include "tests/win/engine/engine_window.h"
+#include "tests/win/engine_render/render_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/window_finder.h"
@@ -22,42 +22,6 @@ namespace vt::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kStageWidth = 200;
-constexpr int kStageHeight = 100;
-// Where the blue rectangle of the test movies lies on the stage, in pixels.
-constexpr RECT kShape{40, 20, 120, 70};
-
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kRed = 0xFF0000;
-constexpr std::uint32_t kBlue = 0x0000FF;
-constexpr std::uint32_t kGreen = 0x00FF00;
-
-void AddRectangle(swf::MovieWriter& movie, const RECT& r) {
-    swf::ShapeWriter shape;
-    const int fill = shape.AddSolidFill({0, 0, 255, 255});
-    shape.Rectangle(r.left * 20, r.top * 20, (r.right - r.left) * 20, (r.bottom - r.top) * 20, fill);
-    movie.DefineShape(1, shape).Place(1, 1);
-}
-
-// A red 200 x 100 stage with one blue rectangle on it, stopped on its only frame.
-std::vector<std::uint8_t> ShapeMovie(const RECT& shape = kShape, int version = 6) {
-    swf::MovieWriter movie(version, kStageWidth * 20, kStageHeight * 20, 12);
-    movie.SetBackgroundColor(255, 0, 0);
-    AddRectangle(movie, shape);
-    movie.DoAction(swf::ActionWriter().Stop().FsCommand("done", "")).ShowFrame();
-    return movie.Finish();
-}
-
-// A borderless window that paints the movie the way chosen by the two settings.
-PackRequest RenderRequest(const std::string& title, std::vector<std::uint8_t> movie, int opaquePlayer,
-                          int transparentWindow) {
-    PackRequest request = FreeRequest(title, std::move(movie));
-    request.settings.SetByName("NoWindowFrame", 1);
-    request.settings.SetByName("OpaquePlayer", opaquePlayer);
-    request.settings.SetByName("TransparentWindow", transparentWindow);
-    return request;
-}
 
 std::string Describe(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
@@ -432,6 +396,14 @@ int StackingIndex(HWND window) {
     return -1;
 }
 
+// Where the engine's window and the cover stand, for failure messages.
+std::string Stacking(HWND engine, HWND cover) {
+    return ": cover at " + std::to_string(StackingIndex(cover)) + ", engine at " +
+           std::to_string(StackingIndex(engine)) + ", engine topmost " +
+           std::to_string((::GetWindowLongW(engine, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) + ", foreground " +
+           std::to_string(::GetForegroundWindow() == engine);
+}
+
 // A window kept at the bottom is not raised by position changes while it is not on top; without
 // the setting the same request raises it.
 TEST(EngineRender, AWindowKeptAtTheBottomIsNotRaisedByPositionChanges) {
@@ -443,16 +415,31 @@ TEST(EngineRender, AWindowKeptAtTheBottomIsNotRaisedByPositionChanges) {
         ASSERT_TRUE(engine.MovieDone()) << atBottom;
         RECT bounds{};
         ::GetWindowRect(engine.Window(), &bounds);
-        Backdrop cover(bounds.left, bounds.top, 50, 50); // created last, so above the engine
+        // The engine's activation at show time is over (the system may carry it out late) before it is
+        // covered; the cover is then put above it, until the engine has handled what it was sent
+        // meanwhile and the cover is still above.
+        WaitUntil([&] { return ::GetForegroundWindow() == engine.Window(); }, 10s);
+        Backdrop cover(bounds.left, bounds.top, 50, 50);
         ::SetWindowPos(cover.Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ASSERT_LT(StackingIndex(cover.Handle()), StackingIndex(engine.Window())) << atBottom;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                ::SetWindowPos(cover.Handle(), HWND_TOP, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                DWORD_PTR answer = 0;
+                ::SendMessageTimeoutW(engine.Window(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
+                const int coverAt = StackingIndex(cover.Handle());
+                return coverAt >= 0 && coverAt < StackingIndex(engine.Window());
+            },
+            5s))
+            << atBottom << Stacking(engine.Window(), cover.Handle());
 
         ::SetWindowPos(engine.Window(), HWND_TOP, bounds.left + 5, bounds.top + 5, 0, 0,
                        SWP_NOSIZE | SWP_NOACTIVATE);
         RECT moved{};
         ::GetWindowRect(engine.Window(), &moved);
         EXPECT_EQ(moved.left, bounds.left + 5) << "the move itself still happens";
-        EXPECT_EQ(StackingIndex(engine.Window()) > StackingIndex(cover.Handle()), atBottom == 1) << atBottom;
+        EXPECT_EQ(StackingIndex(engine.Window()) > StackingIndex(cover.Handle()), atBottom == 1)
+            << atBottom << Stacking(engine.Window(), cover.Handle());
         EXPECT_EQ(engine.Close(), 0u) << atBottom;
     }
 }

@@ -7,6 +7,7 @@
 #include "player/render/player_renderer.h"
 #include "swf/movie_writer.h"
 #include "tests/win/hosting/hosting_fixture.h"
+#include "ui/gdi_object.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,11 +133,12 @@ TEST_F(HostingTest, TheRegionCoversExactlyThePaintedPixels) {
     HostedMovie movie;
     ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Region, false));
     EXPECT_EQ(movie.host->Bounds(), (Rect{0, 0, kStageWidth, kStageHeight}));
-    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
-    PumpFor(100);
-
     int type = 0;
-    const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+    std::vector<bool> region;
+    EXPECT_TRUE(PumpUntil([&] {
+        region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+        return window.paints > 0 && Extent(region, kStageWidth) == std::vector<int>{40, 20, 120, 70};
+    }));
     const std::vector<bool> painted = PaintedPixels(*movie.control, kStageWidth, kStageHeight);
     EXPECT_NE(type, ERROR);
     EXPECT_NE(type, NULLREGION);
@@ -157,11 +159,12 @@ TEST_F(HostingTest, AFullyTransparentFrameGivesAnEmptyRegion) {
     TestMainWindow window(40, 200, kStageWidth, kStageHeight, 0);
     HostedMovie movie;
     ASSERT_TRUE(movie.Start(window, StageMovie(false), RenderWay::Region, false));
-    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
-    PumpFor(100);
     int type = 0;
-    const std::vector<bool> region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
-    EXPECT_EQ(type, NULLREGION);
+    std::vector<bool> region;
+    EXPECT_TRUE(PumpUntil([&] {
+        region = RegionPixels(window.Get(), kStageWidth, kStageHeight, &type);
+        return window.paints > 0 && type == NULLREGION;
+    }));
     EXPECT_EQ(std::count(region.begin(), region.end(), true), 0);
 }
 
@@ -236,18 +239,24 @@ TEST_F(HostingTest, FullScreenShowsTheBoundsFunctionsArea) {
         window.frameState.monitor = {0, 0, kStageWidth, kStageHeight};
         window.paints = 0;
         InvalidateRect(window.Get(), nullptr, FALSE);
-        ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
-        PumpFor(100);
+        // The window takes the area, and in the region way its region becomes the movie's pixels in it,
+        // once a frame has been painted.
         RECT r{};
-        GetWindowRect(window.Get(), &r);
+        int type = 0;
+        std::vector<bool> region;
+        EXPECT_TRUE(PumpUntil([&] {
+            GetWindowRect(window.Get(), &r);
+            region = RegionPixels(window.Get(), 100, 70, &type);
+            const bool placed = r.left == 30 && r.top == 10 && r.right == 130 && r.bottom == 80;
+            return window.paints > 0 && placed &&
+                   (way.way != RenderWay::Region || Extent(region, 100) == std::vector<int>{10, 10, 90, 60});
+        })) << static_cast<int>(way.way);
         EXPECT_EQ(r.left, 30) << static_cast<int>(way.way);
         EXPECT_EQ(r.top, 10);
         EXPECT_EQ(r.right, 130);
         EXPECT_EQ(r.bottom, 80);
         if (way.way == RenderWay::Region) {
             EXPECT_GT(locks, 0);
-            int type = 0;
-            const std::vector<bool> region = RegionPixels(window.Get(), 100, 70, &type);
             EXPECT_EQ(Extent(region, 100), (std::vector<int>{10, 10, 90, 60}));
             EXPECT_EQ(std::count(region.begin(), region.end(), true), 80 * 50);
         } else {
@@ -262,19 +271,20 @@ TEST_F(HostingTest, TheOpaqueWayCentresTheMovieBetweenBlackBars) {
     const PlayerHost::Options options = KeepAspectOptions();
     ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Opaque, true, options));
     EXPECT_EQ(movie.host->Bounds(), (Rect{50, 0, 250, kStageHeight}));
-    ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
-    PumpFor(200);
-    InvalidateRect(window.Get(), nullptr, FALSE);
-    UpdateWindow(window.Get());
-
-    EXPECT_EQ(WindowPixel(window.Get(), 10, 50), RGB(0, 0, 0));
-    EXPECT_EQ(WindowPixel(window.Get(), 49, 5), RGB(0, 0, 0));
-    EXPECT_EQ(WindowPixel(window.Get(), 290, 50), RGB(0, 0, 0));
-    EXPECT_EQ(WindowPixel(window.Get(), 250, 95), RGB(0, 0, 0));
-    // The stage starts at x = 50: its red background, and the blue rectangle moved along with it.
-    EXPECT_EQ(WindowPixel(window.Get(), 55, 5), RGB(255, 0, 0));
-    EXPECT_EQ(WindowPixel(window.Get(), 245, 95), RGB(255, 0, 0));
-    EXPECT_EQ(WindowPixel(window.Get(), 50 + 50, 30), RGB(0, 0, 255));
+    // The bars, and from x = 50 the stage: its red background and the blue rectangle moved along with it.
+    const struct {
+        int x, y;
+        COLORREF colour;
+    } points[] = {{10, 50, RGB(0, 0, 0)},       {49, 5, RGB(0, 0, 0)},   {290, 50, RGB(0, 0, 0)},
+                  {250, 95, RGB(0, 0, 0)},      {55, 5, RGB(255, 0, 0)}, {245, 95, RGB(255, 0, 0)},
+                  {50 + 50, 30, RGB(0, 0, 255)}};
+    const auto allShown = [&] {
+        return std::all_of(std::begin(points), std::end(points),
+                           [&](const auto& p) { return WindowPixel(window.Get(), p.x, p.y) == p.colour; });
+    };
+    EXPECT_TRUE(PumpUntil([&] { return window.paints > 0 && allShown(); }));
+    for (const auto& p : points)
+        EXPECT_EQ(WindowPixel(window.Get(), p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 std::uint32_t FramePixel(PlayerRenderer& renderer, int x, int y) {
@@ -293,8 +303,11 @@ TEST_F(HostingTest, TheLayeredWayShowsOnlyWhatTheMoviePainted) {
         HostedMovie movie;
         ASSERT_TRUE(movie.Start(window, StageMovie(true), RenderWay::Layered, false));
         window.frameState.playerVersion8 = version8;
-        ASSERT_TRUE(PumpUntil([&] { return window.paints > 0; }));
-        PumpFor(100);
+        // The blue rectangle shows once a frame with it was painted.
+        EXPECT_TRUE(PumpUntil([&] {
+            return window.paints > 0 && movie.renderer->Frame().Valid() &&
+                   FramePixel(*movie.renderer, 50, 30) == 0xFF0000FFu;
+        })) << version8;
         EXPECT_TRUE(movie.renderer->LastLayeredUpdateSucceeded()) << version8;
         ASSERT_TRUE(movie.renderer->Frame().Valid());
         EXPECT_EQ(movie.renderer->Frame().GetSize(), (Size{kStageWidth, kStageHeight}));
@@ -340,9 +353,17 @@ TEST_F(HostingTest, MirrorWindowsShowTheFrame) {
     movie.renderer->OpenClones({Rect{620, 300, 770, 350}});
     ASSERT_EQ(movie.renderer->CloneCount(), 1u);
     InvalidateRect(window.Get(), nullptr, FALSE);
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(movie.renderer->Clone(0)->Handle()) != FALSE; }));
-    PumpFor(100);
     HWND clone = movie.renderer->Clone(0)->Handle();
+    // Half the size of the 300 x 100 picture: the black bar, the red stage and the blue rectangle.
+    const struct {
+        int x, y;
+        COLORREF colour;
+    } points[] = {{5, 25, RGB(0, 0, 0)}, {30, 3, RGB(255, 0, 0)}, {50, 15, RGB(0, 0, 255)}};
+    const auto allShown = [&] {
+        return std::all_of(std::begin(points), std::end(points),
+                           [&](const auto& p) { return WindowPixel(clone, p.x, p.y) == p.colour; });
+    };
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(clone) != FALSE && allShown(); }));
     RECT r{};
     GetWindowRect(clone, &r);
     EXPECT_EQ(r.left, 620);
@@ -354,11 +375,54 @@ TEST_F(HostingTest, MirrorWindowsShowTheFrame) {
     wchar_t caption[16] = {};
     GetWindowTextW(clone, caption, 16);
     EXPECT_STREQ(caption, L"Clone");
-    // Half the size of the 300 x 100 picture: the black bar, the red stage and the blue rectangle.
-    UpdateWindow(clone);
-    EXPECT_EQ(WindowPixel(clone, 5, 25), RGB(0, 0, 0));
-    EXPECT_EQ(WindowPixel(clone, 30, 3), RGB(255, 0, 0));
-    EXPECT_EQ(WindowPixel(clone, 50, 15), RGB(0, 0, 255));
+    for (const auto& p : points) EXPECT_EQ(WindowPixel(clone, p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+// One pixel of a mirror's picture (0x00RRGGBB), read from the bitmap itself.
+std::uint32_t ClonePicturePixel(const TfrmClone& clone, int x, int y) {
+    const Size size = clone.PictureSize();
+    if (!clone.Picture() || x < 0 || y < 0 || x >= size.width || y >= size.height) return 0xFFFFFFFFu;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.width;
+    info.bmiHeader.biHeight = -size.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) *
+                                      static_cast<std::size_t>(size.height));
+    ui::WindowDC screen(nullptr);
+    if (!GetDIBits(screen.Get(), clone.Picture(), 0, static_cast<UINT>(size.height), pixels.data(), &info,
+                   DIB_RGB_COLORS))
+        return 0xFFFFFFFFu;
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) +
+                  static_cast<std::size_t>(x)] &
+           0xFFFFFFu;
+}
+
+// In the region and layered ways the mirrors get the part of the frame the window shows, wherever the
+// window stands on its monitor.
+TEST_F(HostingTest, MirrorsOfTheShapedWaysShowTheFrameTheWindowShows) {
+    const struct {
+        RenderWay way;
+        DWORD exStyle;
+    } ways[] = {{RenderWay::Region, 0}, {RenderWay::Layered, WS_EX_LAYERED}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(static_cast<int>(way.way));
+        TestMainWindow window(300, 200, kStageWidth, kStageHeight, way.exStyle);
+        window.frameState.monitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        HostedMovie movie;
+        ASSERT_TRUE(movie.Start(window, StageMovie(true), way.way, false));
+        movie.renderer->OpenClones({Rect{620, 300, 820, 400}});
+        TfrmClone* clone = movie.renderer->Clone(0);
+        ASSERT_NE(clone, nullptr);
+        // The blue rectangle of the stage, where the window shows it, once a frame was painted.
+        InvalidateRect(window.Get(), nullptr, FALSE);
+        EXPECT_TRUE(PumpUntil([&] { return ClonePicturePixel(*clone, 50, 30) == 0x0000FFu; }));
+        EXPECT_EQ(clone->PictureSize(), (Size{kStageWidth, kStageHeight}));
+        EXPECT_EQ(ClonePicturePixel(*clone, 115, 65), 0x0000FFu);
+        EXPECT_NE(ClonePicturePixel(*clone, 130, 30), 0x0000FFu);
+    }
 }
 
 TEST_F(HostingTest, KeepAspectKeepsTheMovieRatioOnResize) {
@@ -396,7 +460,7 @@ TEST_F(HostingTest, TheFilterStandsInFrontOfThePlayersOwnWindow) {
     int leftClicks = 0;
     PlayerHost::Callbacks callbacks;
     callbacks.keyboardInteraction = [&] { return keyboard; };
-    callbacks.leftButtonDown = [&] { ++leftClicks; };
+    callbacks.leftButtonDown = [&](bool) { ++leftClicks; };
     {
         PlayerHost host(window.Get(), *control, {}, std::move(callbacks));
         ASSERT_TRUE(host.HostInWindow({0, 0, kStageWidth, kStageHeight}));
@@ -624,7 +688,7 @@ TEST_F(HostingTest, DirectDrawSurvivesAModeThatCannotBeSet) {
         display.Open();
     } catch (const EDelphiDirectDrawError&) {
         EXPECT_FALSE(display.Opened());
-        return;
+        GTEST_SKIP() << "DirectDraw is not available here";
     }
     ASSERT_TRUE(display.Opened());
     EXPECT_GT(display.CurrentDepth(), 0);

@@ -1,7 +1,7 @@
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/window_finder.h"
-#include "swf/movie_writer.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

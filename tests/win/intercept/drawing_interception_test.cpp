@@ -1,7 +1,7 @@
 #include "player/intercept/drawing_interception.h"
 #include "player/intercept/import_interception_state.h"
-#include "tests/win/player/player_test_support.h"
 #include "swf/movie_writer.h"
+#include "tests/win/player/player_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "player/intercept/import_interception.h"
 #include "player/intercept/import_replacements_win.h"
-#include "tests/win/player/player_test_support.h"
 #include "swf/movie_writer.h"
+#include "tests/win/player/player_test_support.h"
 #include "ui/message_loop.h"
 
 #include <filesystem>
@@ -104,9 +104,18 @@ TEST_F(ImportInterceptionTest, ReplacesThePlayersImportsWithinItsLimit) {
     EXPECT_NE(FindPlayerModule(), nullptr);
 }
 
+// The scans of the two system libraries run over the real libraries without faulting: each replaces
+// the import words of redirected functions it finds (both libraries import some), never more than its
+// limit, and a second scan finds nothing left to replace. No other test of this program scans them.
 TEST_F(ImportInterceptionTest, TheSystemLibrariesAreScannedWithinTheirLimits) {
-    EXPECT_LE(InterceptUrlmonImports(), 7u);
-    EXPECT_LE(InterceptShlwapiImports(), 11u);
+    const std::size_t urlmon = InterceptUrlmonImports();
+    const std::size_t shlwapi = InterceptShlwapiImports();
+    EXPECT_GE(urlmon, 1u) << "the scan of urlmon.dll replaced nothing";
+    EXPECT_LE(urlmon, 7u);
+    EXPECT_GE(shlwapi, 1u) << "the scan of SHLWAPI.dll replaced nothing";
+    EXPECT_LE(shlwapi, 11u);
+    EXPECT_EQ(InterceptUrlmonImports(), 0u);
+    EXPECT_EQ(InterceptShlwapiImports(), 0u);
 }
 
 TEST_F(ImportInterceptionTest, LoadVariablesReadsAnInMemoryFileInAnyCaseAndFolder) {

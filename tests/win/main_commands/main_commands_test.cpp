@@ -1,6 +1,7 @@
 #include "config/engine_settings.h"
 #include "main/main_commands.h"
 #include "ui/message_loop.h"
+#include "win32/text.h"
 #include "win32/unique_handle.h"
 
 #include <functional>
@@ -112,14 +113,15 @@ TEST_F(MainCommandsTest, HideShowAndCaption) {
     commands.PlayerFSCommand(L"quorlith.show", L"");
     EXPECT_TRUE(::IsWindowVisible(window_));
 
-    std::string label;
-    Commands({.captionChanged = [&](std::string_view caption) {
+    // The title keeps characters no single-byte code page has.
+    std::u16string label;
+    Commands({.captionChanged = [&](std::u16string_view caption) {
         label = caption;
-    }}).PlayerFSCommand(L"exec", L"wcommand:setcaption:Caf\u00e9 au lait");
+    }}).PlayerFSCommand(L"exec", L"wcommand:setcaption:Caf\u00e9 \u65e5\u672c");
     wchar_t text[64] = {};
     ::GetWindowTextW(window_, text, 64);
-    EXPECT_STREQ(text, L"Caf\u00e9 au lait");
-    EXPECT_EQ(label, "Caf\xe9 au lait");
+    EXPECT_STREQ(text, L"Caf\u00e9 \u65e5\u672c");
+    EXPECT_EQ(label, u"Caf\u00e9 \u65e5\u672c");
 }
 
 TEST_F(MainCommandsTest, QuitAndMinimizeArePostedToTheWindow) {
@@ -262,7 +264,9 @@ TEST_F(MainCommandsTest, LaterOperationsReachTheirHooks) {
     hooks.setStayOnTop = [&](bool on) { calls.push_back(on ? "ontop on" : "ontop off"); };
     hooks.openSetupDialog = [&] { calls.push_back("setup"); };
     hooks.restoreApplication = [&] { calls.push_back("restore"); };
-    hooks.showBalloon = [&](const BalloonRecord& balloon) { calls.push_back("balloon " + balloon.text); };
+    hooks.showBalloon = [&](const BalloonRecord& balloon) {
+        calls.push_back("balloon " + win32::WideToUtf8(win32::AsWide(balloon.text)));
+    };
     hooks.runProgram = [&](std::string_view line) { calls.push_back("run " + std::string(line)); };
     hooks.rebuildCaptureBitmap = [&] { calls.push_back("bitmap"); };
     MainCommands& commands = Commands(std::move(hooks));

@@ -1,5 +1,5 @@
-#include "tests/win/player/player_test_support.h"
 #include "swf/movie_writer.h"
+#include "tests/win/player/player_test_support.h"
 
 #include <filesystem>
 #include <fstream>

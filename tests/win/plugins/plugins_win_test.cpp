@@ -26,7 +26,7 @@ std::filesystem::path BinFolder() {
     return std::filesystem::path(path).parent_path();
 }
 
-class TestVariables : public MovieVariables {
+class TestVariables : public PluginVariables {
 public:
     std::map<std::string, std::string> values;
     std::optional<std::string> GetVariable(std::string_view name) override {
@@ -46,7 +46,7 @@ public:
     std::uintptr_t MainWindow() override { return 0x2020; }
     bool IsFullScreen() override { return true; }
     std::uintptr_t PlayerInterface() override { return 0x3030; }
-    MovieVariables& Variables() override { return variables; }
+    PluginVariables& Variables() override { return variables; }
     MemoryFileTable& MemoryFiles() override { return files; }
     bool OnUiThread() override { return true; }
 };

@@ -62,7 +62,6 @@ TEST(ScreenCapture, SeesAShapedWindowOnlyInsideItsRegion) {
     ASSERT_TRUE(SetWindowRgn(window.Get(), CreateEllipticRgn(0, 0, kSize + 1, kSize + 1), FALSE));
     ShowWindow(window.Get(), SW_SHOWNOACTIVATE);
     UpdateWindow(window.Get());
-    vt::ui::PumpMessagesFor(std::chrono::milliseconds(500));
 
     const std::vector<HWND> found = vt::screenshot::FindWindowsByTitle(kTitle);
     ASSERT_EQ(found.size(), 1u);
@@ -71,7 +70,14 @@ TEST(ScreenCapture, SeesAShapedWindowOnlyInsideItsRegion) {
     EXPECT_NE(report.find("visible 1 rect 300,200,420,320 region complex box 0,0,120,120"), std::string::npos)
         << report;
 
-    const vt::png::RgbImage image = vt::screenshot::CaptureVirtualScreen();
+    // The screen shows the painted disc once the window has been drawn.
+    vt::png::RgbImage image;
+    EXPECT_TRUE(vt::ui::PumpMessagesUntil(
+        [&] {
+            image = vt::screenshot::CaptureVirtualScreen();
+            return PixelAt(image, kLeft + kSize / 2, kTop + kSize / 2) == kRgb;
+        },
+        std::chrono::seconds(10)));
     ASSERT_EQ(image.width, static_cast<std::uint32_t>(GetSystemMetrics(SM_CXVIRTUALSCREEN)));
     ASSERT_EQ(image.height, static_cast<std::uint32_t>(GetSystemMetrics(SM_CYVIRTUALSCREEN)));
     EXPECT_EQ(PixelAt(image, kLeft + kSize / 2, kTop + kSize / 2), kRgb);

@@ -2,12 +2,12 @@
 // tests, a drag by the top border, a window region cut by a key colour, caption buttons placed by
 // their anchors, and a scheme that breaks the border's rules.
 
+#include "swf/movie_writer.h"
 #include "tests/native/skin/numbered_picture.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/engine/engine_window.h"
 #include "tests/win/support/polling.h"
 #include "tools/pack/skin_pack.h"
-#include "swf/movie_writer.h"
 #include "ui/picture_encode.h"
 
 #include <gtest/gtest.h>

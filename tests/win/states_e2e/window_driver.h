@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/win/support/projector.h"
 #include "swf/action_writer.h"
+#include "tests/win/support/projector.h"
 
 #include <cstdint>
 #include <string>

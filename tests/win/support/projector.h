@@ -25,7 +25,7 @@ std::wstring UniqueExeName(const std::wstring& prefix = L"vt");
 //   request.settings.SetByName("Title", "Demo");
 //   Projector projector(request);
 //   Process engine = projector.Start({L"/m:1"});
-//   auto window = WaitForWindow(engine, {.className = L"TfrmMain", .visibleOnly = true}, 30s);
+//   auto window = WaitForWindow(engine, {.className = L"W_Vantrope main", .visibleOnly = true}, 30s);
 //   auto trace = ReadLines(projector.TracePath());
 //   auto mouse = ReadRegistryDword(HKEY_CURRENT_USER, projector.PreferencesKey(), L"MouseInteraction");
 //   PostMessageW(window->handle, WM_CLOSE, 0, 0);

@@ -77,8 +77,7 @@ TEST_F(TrayWinTest, TheIconIsAddedOnceAndRemovedWithItsFlag) {
     EXPECT_TRUE(icon.Add(window.Handle(), ApplicationIcon(), TrayIconRecordFor(u"Game 2")));
 
     TrayIconRecord balloon = TrayIconRecordFor(u"Game");
-    ApplyBalloon(balloon, MakeBalloonRecord("Saved,Game,info,true"),
-                 [](std::string_view text) { return win32::AnsiToUtf16(text); });
+    ApplyBalloon(balloon, MakeBalloonRecord(u"Saved,Game,info,true"));
     EXPECT_TRUE(icon.Modify(balloon));
 
     icon.Remove();

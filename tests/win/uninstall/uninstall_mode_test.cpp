@@ -1,9 +1,9 @@
+#include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/registry_access.h"
 #include "tests/win/support/window_finder.h"
-#include "swf/movie_writer.h"
 #include "win32/text.h"
 
 #include <gtest/gtest.h>
