@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,25 @@ private:
 
     HWND window_ = nullptr;
 };
+
+// A point of the window's client area and the colour the screen must show there.
+struct ShownPixel {
+    int x, y;
+    std::uint32_t colour;
+};
+
+// Waits until the screen shows every point's colour in the window's stage-sized client area.
+void ExpectShownPixels(HWND window, std::initializer_list<ShownPixel> points) {
+    ClientPixels shown;
+    const auto allAsExpected = [&] {
+        ui::ProcessPendingMessages();
+        shown = ReadClientPixels(window, kStageWidth, kStageHeight);
+        return std::all_of(points.begin(), points.end(),
+                           [&](const ShownPixel& p) { return shown.At(p.x, p.y) == p.colour; });
+    };
+    EXPECT_TRUE(WaitUntil(allAsExpected, 10s));
+    for (const ShownPixel& p : points) EXPECT_EQ(shown.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+}
 
 TEST(EngineRender, TheRegionOfATransparentWindowIsExactlyWhatTheMoviePainted) {
     EngineUnderTest engine(RenderRequest("Region way", ShapeMovie(), 0, 0));
@@ -159,25 +179,13 @@ TEST(EngineRender, AGrowingShapeShowsTheMovieInWhatItNewlyCovers) {
         },
         kEngineTimeout))
         << "region " << Describe(region.Extent());
-    const struct {
-        int x, y;
-        std::uint32_t colour;
-    } points[] = {{kGrown.left, kGrown.top, kBlue},
-                  {kGrown.right - 1, kGrown.bottom - 1, kBlue},
-                  {30, 80, kBlue},
-                  {170, 15, kBlue},
-                  {80, 45, kBlue},
-                  {kGrown.left - 1, kGrown.top, kGreen},
-                  {190, 95, kGreen}};
-    ClientPixels shown;
-    const auto allAsExpected = [&] {
-        ui::ProcessPendingMessages();
-        shown = ReadClientPixels(engine.Window(), kStageWidth, kStageHeight);
-        return std::all_of(std::begin(points), std::end(points),
-                           [&](const auto& p) { return shown.At(p.x, p.y) == p.colour; });
-    };
-    EXPECT_TRUE(WaitUntil(allAsExpected, 10s));
-    for (const auto& p : points) EXPECT_EQ(shown.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+    ExpectShownPixels(engine.Window(), {{kGrown.left, kGrown.top, kBlue},
+                                        {kGrown.right - 1, kGrown.bottom - 1, kBlue},
+                                        {30, 80, kBlue},
+                                        {170, 15, kBlue},
+                                        {80, 45, kBlue},
+                                        {kGrown.left - 1, kGrown.top, kGreen},
+                                        {190, 95, kGreen}});
     EXPECT_EQ(engine.Close(), 0u);
 }
 
@@ -230,24 +238,12 @@ TEST(EngineRender, TheLayeredWayShowsOnlyTheShape) {
     BringToTop(engine.Window(), kX, kY);
     ::InvalidateRect(engine.Window(), nullptr, FALSE);
 
-    const struct {
-        int x, y;
-        std::uint32_t colour;
-    } points[] = {{kShape.left, kShape.top, kBlue},
-                  {kShape.right - 1, kShape.bottom - 1, kBlue},
-                  {80, 45, kBlue},
-                  {10, 10, kGreen},
-                  {kShape.left - 1, kShape.top, kGreen},
-                  {190, 90, kGreen}};
-    ClientPixels shown;
-    const auto allAsExpected = [&] {
-        ui::ProcessPendingMessages();
-        shown = ReadClientPixels(engine.Window(), kStageWidth, kStageHeight);
-        return std::all_of(std::begin(points), std::end(points),
-                           [&](const auto& p) { return shown.At(p.x, p.y) == p.colour; });
-    };
-    EXPECT_TRUE(WaitUntil(allAsExpected, 10s));
-    for (const auto& p : points) EXPECT_EQ(shown.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+    ExpectShownPixels(engine.Window(), {{kShape.left, kShape.top, kBlue},
+                                        {kShape.right - 1, kShape.bottom - 1, kBlue},
+                                        {80, 45, kBlue},
+                                        {10, 10, kGreen},
+                                        {kShape.left - 1, kShape.top, kGreen},
+                                        {190, 90, kGreen}});
     EXPECT_EQ(engine.Close(), 0u);
 }
 
