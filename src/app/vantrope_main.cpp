@@ -1,13 +1,19 @@
 // The engine's program body.
 
 #include "engine/command_line.h"
+#include "engine/crash_guard_win.h"
 #include "engine/engine_globals.h"
 #include "engine/splash_window.h"
 #include "engine/uninstall/uninstall_mode.h"
 #include "engine/wendrix_id_window.h"
 #include "main/tfrm_main.h"
+#include "ui/forged_messages.h"
 #include "ui/message_loop.h"
 #include "win32/text.h"
+
+#ifdef VT_CRASH_PROBE
+#include "app/crash_probe.h"
+#endif
 
 #include <memory>
 #include <ole2.h>
@@ -39,6 +45,8 @@ int RunEngine() {
     if (commandLine.Uninstall) return vt::UninstallMode(commandLine.params).Run();
 
     OleScope ole;
+    // Lifetime messages another program posts to the engine's windows are dropped before any loop sees them.
+    const vt::ui::ForgedMessageFilter forgedMessages;
     auto frmMain = std::make_unique<vt::TfrmMain>(std::move(commandLine));
     frmMain->CreateForm();
     vt::TfrmWendrixID frmWendrixID(frmMain->Handle());
@@ -48,6 +56,9 @@ int RunEngine() {
     // A start in the tray (StartInTray with the tray preference on) keeps the window hidden; FormShow
     // sees to it.
     frmMain->FormShow();
+#ifdef VT_CRASH_PROBE
+    vt::CrashProbe crashProbe;
+#endif
     const int code = vt::ui::RunMessageLoop();
     frmMain->FormDestroy();
     return code;
@@ -56,6 +67,7 @@ int RunEngine() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    vt::InstallCrashGuard();
     try {
         return RunEngine();
     } catch (...) {

@@ -99,6 +99,21 @@ std::vector<std::string_view> CommandDispatcher::MainTableNames() {
     return names;
 }
 
+std::vector<std::string_view> CommandDispatcher::ExternalTableNames() {
+    return {"quit",
+            "setup",
+            "minimize",
+            "fullscreen",
+            "nofullscreen",
+            "writereg:",
+            "readreg:",
+            "writevars:",
+            "readvars:",
+            "setcaption:",
+            "disablepredefinedmovement",
+            "enablepredefinedmovement"};
+}
+
 void CommandDispatcher::PlayerFSCommand(std::u16string_view command, std::u16string_view args) noexcept {
     try {
         Dispatch(std::string(TrimText(AsciiLower(codePage_.FromUtf16(command)))), std::u16string(args));

@@ -45,6 +45,9 @@ public:
 
     // Every command name of the main table (aliases included), in table order.
     static std::vector<std::string_view> MainTableNames();
+    // Every text of the external command table (after the prefix), in the order it is tried; those
+    // ending in ":" and "fullscreen" are matched as the start of the text.
+    static std::vector<std::string_view> ExternalTableNames();
 
 private:
     enum class Reads { Received, Working, Nothing };

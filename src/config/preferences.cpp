@@ -16,8 +16,9 @@ void Force(std::int32_t& value, std::int32_t force) {
     if (force < 2) value = force;
 }
 
+// A record may hold any number here: 1 - force wraps around as 32-bit numbers do.
 void ForceInverted(std::int32_t& value, std::int32_t force) {
-    if (force < 2) value = 1 - force;
+    if (force < 2) value = static_cast<std::int32_t>(1u - static_cast<std::uint32_t>(force));
 }
 
 void WriteFlag(RegistryKey& key, std::string_view name, bool on) {

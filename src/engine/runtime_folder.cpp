@@ -35,7 +35,8 @@ RuntimeFolder CreateRuntimeFolder(RuntimeFolderSystem& system, std::string_view 
         if (!system.ClaimMutex(mutex)) continue; // a running copy uses this folder
 
         Result result = system.CreateFolder(path);
-        if (result == Result::AlreadyExists && system.AllFilesFree(path) && system.DeleteFolder(path))
+        if (result == Result::AlreadyExists && system.IsPlainFolder(path) && system.AllFilesFree(path) &&
+            system.DeleteFolder(path))
             result = system.CreateFolder(path);
         if (result == Result::Created) return {path, number};
         system.ReleaseMutex(mutex);

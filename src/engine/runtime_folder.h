@@ -26,11 +26,15 @@ public:
 
     enum class CreateResult { Created, AlreadyExists, Failed };
     virtual CreateResult CreateFolder(const std::string& path) = 0;
+    // Whether what is at path is an ordinary folder: no file, and no link, junction or other reparse
+    // point, which would lead somewhere else.
+    virtual bool IsPlainFolder(const std::string& path) = 0;
     // Creates and keeps the mutex of that name; false, keeping nothing, when it exists already.
     virtual bool ClaimMutex(const std::string& name) = 0;
     // Lets go of a mutex claimed for a folder that is not taken after all.
     virtual void ReleaseMutex(const std::string& name) = 0;
-    // Whether every file in the folder, at any depth, can be opened for exclusive reading and writing.
+    // Whether every file in the folder, at any depth, can be opened for exclusive reading and writing,
+    // and nothing in it leads outside it (a link or junction makes the folder no stale one to delete).
     virtual bool AllFilesFree(const std::string& path) = 0;
     // Deletes the folder with everything in it; false when that failed.
     virtual bool DeleteFolder(const std::string& path) = 0;
@@ -46,9 +50,11 @@ struct RuntimeFolder {
 
 // Creates the runtime folder: "Wdx_Rt", else "Wdx_Rt1", "Wdx_Rt2", ... A folder whose mutex another copy
 // holds is skipped; a stale one (no mutex, no file in use) is deleted and made again; one with a file in
-// use is left alone. The folder's mutex is claimed before the folder is looked at and stays claimed
-// for the folder returned, so two copies starting at once cannot take the same folder.
-// Throws RuntimeFolderError when a folder cannot be created for another reason than that it exists.
+// use is left alone, and so is anything in a folder's place that is no plain folder (a file, a link or
+// a junction to another folder): it is never followed or deleted, the next number is taken. The folder's
+// mutex is claimed before the folder is looked at and stays claimed for the folder returned, so two copies
+// starting at once cannot take the same folder. Throws RuntimeFolderError when a folder cannot be created for
+// another reason than that it exists.
 RuntimeFolder CreateRuntimeFolder(RuntimeFolderSystem& system, std::string_view tempDir);
 
 } // namespace vt

@@ -12,6 +12,12 @@ RuntimeFolderSystem::CreateResult Win32RuntimeFolderSystem::CreateFolder(const s
     return ::GetLastError() == ERROR_ALREADY_EXISTS ? CreateResult::AlreadyExists : CreateResult::Failed;
 }
 
+bool Win32RuntimeFolderSystem::IsPlainFolder(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(win32::AnsiToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 bool Win32RuntimeFolderSystem::ClaimMutex(const std::string& name) {
     ::SetLastError(ERROR_SUCCESS);
     win32::UniqueHandle mutex(::CreateMutexW(nullptr, FALSE, win32::AnsiToWide(name).c_str()));
@@ -41,6 +47,8 @@ bool Win32RuntimeFolderSystem::AllFilesFree(const std::string& path) {
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
         const std::wstring full = folder + L"\\" + name;
+        // The shell's delete would walk through a link into the folder it leads to.
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (!AllFilesFree(win32::WideToAnsi(full))) return false;
         } else {

@@ -13,6 +13,7 @@ namespace vt {
 class Win32RuntimeFolderSystem : public RuntimeFolderSystem {
 public:
     CreateResult CreateFolder(const std::string& path) override;
+    bool IsPlainFolder(const std::string& path) override;
     bool ClaimMutex(const std::string& name) override;
     void ReleaseMutex(const std::string& name) override;
     bool AllFilesFree(const std::string& path) override;

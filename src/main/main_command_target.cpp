@@ -151,6 +151,7 @@ Rect MainCommandTarget::WindowBounds() {
 }
 
 void MainCommandTarget::SetWindowBounds(const Rect& bounds) {
+    if (hooks_.windowPlaced) hooks_.windowPlaced();
     ::SetWindowPos(parts_.window, nullptr, bounds.left, bounds.top, Extent(bounds.left, bounds.right),
                    Extent(bounds.top, bounds.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -45,6 +45,8 @@ public:
         std::function<void(const BalloonRecord& balloon)> showBalloon;
         std::function<void()> rebuildCaptureBitmap;
         std::function<void(Point target)> startMoveRequest;
+        // The window has been placed: a move asked for earlier and not yet carried out is dropped.
+        std::function<void()> windowPlaced;
         // The caption label and anything else that shows the title besides the window's own caption.
         std::function<void(std::u16string_view caption)> captionChanged;
     };

@@ -3,6 +3,7 @@
 #include "commands/channel/private_messages.h"
 #include "config/placement.h"
 #include "config/registry_store_win.h"
+#include "engine/crash_guard_win.h"
 #include "engine/engine_environment.h"
 #include "engine/engine_globals.h"
 #include "engine/initial_dir.h"
@@ -387,6 +388,7 @@ void TfrmMain::CreateRuntimeDir() {
     RuntimeDir = folder.Dir();
     RuntimeMarkerName = folder.MarkerName();
     runtimeFolderMade_ = true;
+    SetCrashCleanupFolder(win32::AnsiToWide(folder.path));
     macroFolders_.SetRuntimeFolder(RuntimeDir);
 }
 
@@ -655,6 +657,8 @@ void TfrmMain::FormDestroy() {
     if (!EngineFolder.empty()) ::SetCurrentDirectoryW(win32::AnsiToWide(EngineFolder).c_str());
     if (runtimeFolderMade_)
         ::RemoveDirectoryW(win32::AnsiToWide(RuntimeDir.substr(0, RuntimeDir.size() - 1)).c_str());
+    // Once the folder is let go, another copy may take it: a crash from now on leaves it alone.
+    SetCrashCleanupFolder({});
     RuntimeMutex.Reset();
     items_.FrameSchemeStream.reset();
 }
@@ -729,10 +733,12 @@ LRESULT TfrmMain::OnWindowPosChanging(UINT message, WPARAM wParam, LPARAM lParam
     return DefaultProcedure(message, wParam, lParam);
 }
 
+// Any process can post WM_TIMER: only the timers this window runs act, so a forged tick neither opens
+// the setup dialog (and with it the close of a configuration start) nor steps the window.
 LRESULT TfrmMain::OnTimer(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (wParam == kWindowTimerId) {
+    if (wParam == kWindowTimerId && windowTimer_ && windowTimer_->Running()) {
         WindowTimerTimer();
-    } else if (wParam == kTimer1Id) {
+    } else if (wParam == kTimer1Id && Timer1 && Timer1->Running()) {
         Timer1Timer();
     } else if (notifications_ && notifications_->IsPollingTimer(wParam)) {
         notifications_->PollingTimerTimer();

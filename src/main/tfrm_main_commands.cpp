@@ -34,6 +34,9 @@ void TfrmMain::ConnectCommandDispatcher() {
             ::SetWindowPos(Handle(), nullptr, target.x, target.y, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     };
+    hooks.windowPlaced = [this] {
+        if (renderer_) renderer_->CancelMove();
+    };
     hooks.rebuildCaptureBitmap = [this] {
         if (renderer_) renderer_->FreeFrameBitmap();
     };

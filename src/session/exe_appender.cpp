@@ -163,7 +163,12 @@ bool TRVMExeAppender::CopyChunks(Stream& from, Stream& target, std::uint32_t siz
         std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyChunkSize, remaining));
         std::size_t copied = ReadAvailable(from, chunk.data(), length);
         if (copied != length) throw SessionError::ExtractShort(directory, fileName);
-        target.Write(chunk.data(), copied);
+        try {
+            target.Write(chunk.data(), copied);
+        } catch (const StreamError&) {
+            // A write refused part of the way (a full disk) leaves the item as short as a short read does.
+            throw SessionError::ExtractShort(directory, fileName);
+        }
         remaining -= copied;
         currentFileDone_ += copied;
         if (DoProgressFile()) return false;

@@ -217,13 +217,18 @@ std::vector<std::string> TagFolderRemovalOrder(std::string_view runtimeDir,
                                                const std::vector<std::string>& createdSubfolders) {
     const std::string root = WithBackslash(runtimeDir);
     std::vector<std::string> order;
+    // A tag may separate its levels with "/" as well as "\\", as the folders were made.
+    const auto withoutSeparators = [](std::string_view tag) {
+        while (!tag.empty() && (tag.back() == '\\' || tag.back() == '/')) tag.remove_suffix(1);
+        return std::string(tag);
+    };
     for (auto it = createdSubfolders.rbegin(); it != createdSubfolders.rend(); ++it) {
-        std::string tag = WithoutBackslash(*it);
+        std::string tag = withoutSeparators(*it);
         while (!tag.empty()) {
             order.push_back(root + tag);
-            auto cut = tag.rfind('\\');
+            auto cut = tag.find_last_of("\\/");
             if (cut == std::string::npos) break;
-            tag = WithoutBackslash(tag.substr(0, cut));
+            tag = withoutSeparators(tag.substr(0, cut));
         }
     }
     return order;

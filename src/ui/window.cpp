@@ -1,5 +1,7 @@
 #include "ui/window.h"
 
+#include "ui/forged_messages.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -64,11 +66,12 @@ LRESULT Window::DefaultProcedure(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsForgedLifetimeMessage(window, message)) return 0;
     if (message == WM_NCCREATE) {
         // The first message that carries the object given to CreateWindowExW; a few messages
         // (WM_GETMINMAXINFO) come before it and get the default answer.
         auto* creating = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        if (creating) {
+        if (creating && !::GetWindowLongPtrW(window, GWLP_USERDATA)) {
             creating->hwnd_ = window;
             ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating));
         }

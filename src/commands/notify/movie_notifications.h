@@ -77,7 +77,8 @@ public:
     // The main window's kRepeatKeyMessage.
     void RepeatEngineKey(WPARAM key);
 
-    bool IsPollingTimer(WPARAM id) const { return id == kPollingTimerId; }
+    // A tick of the polling timer while it runs (a forged WM_TIMER of its id when it does not is none).
+    bool IsPollingTimer(WPARAM id) const { return id == kPollingTimerId && pollingTimer_.Running(); }
     void PollingTimerTimer();
 
 private:

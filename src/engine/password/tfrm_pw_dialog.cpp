@@ -2,6 +2,7 @@
 
 #include "engine/password/pw_dialog_ids.h"
 #include "engine/password_hash.h"
+#include "ui/forged_messages.h"
 #include "win32/text.h"
 
 namespace vt {
@@ -48,12 +49,17 @@ void TfrmPWDialog::Run() {
 }
 
 INT_PTR CALLBACK TfrmPWDialog::DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Another program may send or post the messages that start and end the dialog: they must neither
+    // hand it an object address nor detach it from its object while it shows.
+    if (ui::IsForgedLifetimeMessage(dialog, message)) return FALSE;
+    auto* self = reinterpret_cast<TfrmPWDialog*>(::GetWindowLongPtrW(dialog, DWLP_USER));
     if (message == WM_INITDIALOG) {
-        auto* self = reinterpret_cast<TfrmPWDialog*>(lParam);
+        // The first one comes from the system while it creates the dialog; any later one is forged.
+        if (self || !lParam) return FALSE;
+        self = reinterpret_cast<TfrmPWDialog*>(lParam);
         ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         self->dialog_ = dialog;
     }
-    auto* self = reinterpret_cast<TfrmPWDialog*>(::GetWindowLongPtrW(dialog, DWLP_USER));
     if (!self) return FALSE;
     try {
         return self->OnMessage(message, wParam, lParam);
@@ -129,6 +135,8 @@ void TfrmPWDialog::InitDialog() {
 }
 
 LRESULT CALLBACK TfrmPWDialog::EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A forged end would free the edit box's own state while it lives on.
+    if (ui::IsForgedLifetimeMessage(edit, message)) return 0;
     auto* self = reinterpret_cast<TfrmPWDialog*>(::GetPropW(edit, kEditObjectProperty));
     if (!self || !self->editProcedure_) return ::DefWindowProcW(edit, message, wParam, lParam);
     switch (message) {

@@ -4,6 +4,7 @@
 #include "player/host/memory_read_stream.h"
 #include "player/host/player_placement.h"
 #include "swf/movie_header.h"
+#include "ui/forged_messages.h"
 #include "win32/rect.h"
 
 #include <cstring>
@@ -251,6 +252,7 @@ void PlayerHost::OnInvalidateMessage() {
 }
 
 LRESULT CALLBACK PlayerHost::FilterProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (ui::IsForgedLifetimeMessage(window, message)) return 0;
     auto* self = static_cast<PlayerHost*>(::GetPropW(window, kHostProperty));
     if (!self || !self->savedProcedure_) return ::DefWindowProcW(window, message, wParam, lParam);
     try {

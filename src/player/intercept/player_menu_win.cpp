@@ -2,6 +2,7 @@
 
 #include "player/intercept/import_interception_state.h"
 #include "player/intercept/player_menu.h"
+#include "ui/forged_messages.h"
 #include "win32/text.h"
 
 #include <string>
@@ -41,6 +42,7 @@ std::vector<PlayerMenuItem> ItemsOf(HMENU menu) {
 }
 
 LRESULT CALLBACK MenuCommandProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (ui::IsForgedLifetimeMessage(window, message)) return 0;
     const auto previous = reinterpret_cast<WNDPROC>(GetPropW(window, kPreviousProcedure));
     if (message == ServerMessage() && wParam == kSubclassQuery && lParam == kSubclassQueryArg)
         return kMenuOwnerSubclassed;

@@ -86,6 +86,8 @@ public:
     // WM_MOVE, takes the window's rectangle as the update area and clears the request.
     void ApplyPendingMove();
     bool MoveToPending() const { return moveToPending_; }
+    // Drops a move not yet carried out: the window has been placed since it was asked for.
+    void CancelMove() { moveToPending_ = false; }
 
     std::optional<Rect> UpdateRect() const { return updateRect_; }
     void SetUpdateRect(std::optional<Rect> rect) { updateRect_ = rect; }

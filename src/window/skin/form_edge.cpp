@@ -1,6 +1,7 @@
 #include "window/skin/form_edge.h"
 
 #include "ui/common_controls.h"
+#include "ui/forged_messages.h"
 #include "ui/picture.h"
 #include "window/skin/border_scheme.h"
 #include "window/skin/picture_region_win.h"
@@ -261,6 +262,7 @@ void TRVMFormEdge::PaintEdge(HDC dc, bool background, bool forRegion) {
 LRESULT CALLBACK TRVMFormEdge::SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                                  UINT_PTR id, DWORD_PTR data) {
     auto* link = reinterpret_cast<SubclassLink*>(data);
+    if (ui::IsForgedLifetimeMessage(window, message)) return 0;
     if (message == WM_NCDESTROY) {
         const std::unique_ptr<SubclassLink> owned(link);
         if (owned->edge) owned->edge->OnHostDestroyed();

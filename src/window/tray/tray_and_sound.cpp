@@ -33,7 +33,8 @@ TrayAndSound::TrayAndSound(HWND window, const EngineSettings& settings, Preferen
 bool TrayAndSound::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
     case WM_TIMER:
-        if (wParam != kTimer2Id) return false;
+        // Another program may post a tick of this id: only the running timer opens the menu.
+        if (wParam != kTimer2Id || !Timer2.Running()) return false;
         Timer2Timer();
         result = 0;
         return true;

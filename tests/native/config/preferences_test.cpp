@@ -3,6 +3,7 @@
 #include "config/registry_store_memory.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vt {
 namespace {
@@ -96,6 +97,10 @@ TEST(LoadSettingsFromRegistry, ForceFieldsOverrideWithoutWritingBack) {
         {"sound free", [](PreferenceRules& r, std::int32_t v) { r.SoundForce = v; }, 3, 2, 1, 1},
         {"audio 0 mutes", [](PreferenceRules& r, std::int32_t v) { r.AudioForce = v; }, 4, 0, 0, 1},
         {"audio 1 unmutes", [](PreferenceRules& r, std::int32_t v) { r.AudioForce = v; }, 4, 1, 1, 0},
+        // Numbers no builder writes, from a damaged or hostile record.
+        {"audio -1", [](PreferenceRules& r, std::int32_t v) { r.AudioForce = v; }, 4, -1, 1, 2},
+        {"sound lowest number wraps", [](PreferenceRules& r, std::int32_t v) { r.SoundForce = v; }, 3,
+         std::numeric_limits<std::int32_t>::min(), 1, -std::numeric_limits<std::int32_t>::max()},
         {"desktop forced 1", [](PreferenceRules& r, std::int32_t v) { r.DesktopIconForce = v; }, 5, 1, 0, 1},
         {"tray forced 0", [](PreferenceRules& r, std::int32_t v) { r.TrayIconForce = v; }, 6, 0, 1, 0},
         {"on top forced 1", [](PreferenceRules& r, std::int32_t v) { r.AlwaysOnTopForce = v; }, 7, 1, 0, 1},

@@ -13,6 +13,7 @@ struct Machine {
     std::set<std::string> busyFolders; // hold a file another program keeps open
     std::set<std::string> undeletable; // deletion fails although no file is in use
     std::set<std::string> failCreate;  // creation fails (no such drive, access denied)
+    std::set<std::string> notPlain;    // a file, a link or a junction stands where a folder would
     std::set<std::string> mutexes;
     std::vector<std::string> deleted;
 };
@@ -25,6 +26,7 @@ public:
         if (m_.failCreate.contains(path)) return CreateResult::Failed;
         return m_.folders.insert(path).second ? CreateResult::Created : CreateResult::AlreadyExists;
     }
+    bool IsPlainFolder(const std::string& path) override { return !m_.notPlain.contains(path); }
     bool ClaimMutex(const std::string& name) override { return m_.mutexes.insert(name).second; }
     void ReleaseMutex(const std::string& name) override { m_.mutexes.erase(name); }
     bool AllFilesFree(const std::string& path) override { return !m_.busyFolders.contains(path); }
@@ -87,6 +89,19 @@ TEST(CreateRuntimeFolder, AStaleFolderWithABusyFileIsLeftAloneAndItsMutexRelease
     EXPECT_EQ(folder.path, "C:\\Temp\\Wdx_Rt1");
     EXPECT_TRUE(machine.deleted.empty());
     EXPECT_EQ(machine.mutexes, std::set<std::string>{"C:/Temp/Wdx_Rt1"});
+}
+
+// A link planted in the folder's place leads to somebody else's folder: neither it nor what it leads to
+// may be deleted, so the chooser goes on to the next number, letting go of the mutex it claimed.
+TEST(CreateRuntimeFolder, WhatIsNoPlainFolderIsSkippedAndNeverDeleted) {
+    Machine machine;
+    machine.folders = {"C:\\Temp\\Wdx_Rt", "C:\\Temp\\Wdx_Rt1"};
+    machine.notPlain = {"C:\\Temp\\Wdx_Rt", "C:\\Temp\\Wdx_Rt1"};
+    FakeSystem system(machine);
+    RuntimeFolder folder = CreateRuntimeFolder(system, "C:\\Temp\\");
+    EXPECT_EQ(folder.number, 2);
+    EXPECT_TRUE(machine.deleted.empty());
+    EXPECT_EQ(machine.mutexes, std::set<std::string>{"C:/Temp/Wdx_Rt2"});
 }
 
 TEST(CreateRuntimeFolder, AFolderThatWillNotGoIsSkipped) {

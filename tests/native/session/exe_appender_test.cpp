@@ -534,6 +534,25 @@ TEST(ExeAppender, TargetThatCannotBeCreatedPropagates) {
     EXPECT_TRUE(r.files->files.at("X:ok").finished);
 }
 
+// A write that fails part of the way (the disk is full) is a chunk copied short: the item's partial file
+// goes and the error names it; the items after it are not written.
+TEST(ExeAppender, AWriteFailingHalfwayDeletesThePartialFile) {
+    struct Case {
+        std::size_t size, space;
+    };
+    for (const Case c : {Case{100, 50}, Case{100, 0}, Case{200000, 65536}, Case{200000, 150000}}) {
+        Bytes file = EnginePrefix();
+        AppendHandSession(file, "Quorlith", {{"a.bin", "", "", Pattern(c.size)}, {"b", "", "", Pattern(3)}});
+        Reader r(file);
+        r.files->diskSpace = c.space;
+        EXPECT_EQ(ErrorOf([&] { r.appender.Extract("Quorlith"); }), "Extract error on X:a.bin")
+            << c.size << " " << c.space;
+        EXPECT_TRUE(r.files->files.at("X:a.bin").discarded);
+        EXPECT_FALSE(r.files->files.at("X:a.bin").finished);
+        EXPECT_FALSE(r.files->files.contains("X:b"));
+    }
+}
+
 TEST(ExeAppender, HandlerExceptionDiscardsTheItem) {
     Bytes file = EnginePrefix();
     AppendHandSession(file, "Quorlith", {{"a", "", "", Pattern(200000)}});

@@ -2,6 +2,7 @@
 
 #include "session/session_files.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
     std::map<std::string, File> files;
     std::vector<std::string> created; // in order
     std::vector<std::string> opened;  // OpenFile paths
+    // Bytes a target takes before its writes fail, as on a full disk.
+    std::size_t diskSpace = SIZE_MAX;
 
     Source OpenOwnFile() override { return {std::make_unique<MemoryStream>(source), ownPath}; }
     Source OpenFile(const std::string& path) override {
@@ -35,15 +38,17 @@ public:
         if (path.find('?') != std::string::npos) throw StreamError("Cannot create file " + path);
         created.push_back(path);
         files[path] = File{};
-        return std::make_unique<Target>(files[path]);
+        return std::make_unique<Target>(files[path], diskSpace);
     }
 
 private:
     class Target : public ExtractTarget {
     public:
-        explicit Target(File& file) : file_(file) {}
+        Target(File& file, std::size_t space) : file_(file), space_(space) {}
         std::size_t Read(void* buffer, std::size_t count) override { return stream_.Read(buffer, count); }
         void Write(const void* buffer, std::size_t count) override {
+            if (count > space_) throw StreamError("Stream write error");
+            space_ -= count;
             stream_.Write(buffer, count);
             file_.bytes = stream_.Bytes();
         }
@@ -58,6 +63,7 @@ private:
 
     private:
         File& file_;
+        std::size_t space_;
         MemoryStream stream_;
     };
 };

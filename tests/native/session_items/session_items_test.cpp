@@ -250,6 +250,13 @@ TEST(TagFolderRemovalOrder, LastCreatedFirstEachFollowedByItsParents) {
     EXPECT_TRUE(TagFolderRemovalOrder("C:\\Temp\\Wdx_Rt\\", {}).empty());
 }
 
+// The system takes "/" between the levels of a tag as well as "\\": each level made is removed.
+TEST(TagFolderRemovalOrder, EitherSeparatorCutsTheLevels) {
+    EXPECT_EQ(
+        TagFolderRemovalOrder("R\\", {"one/two\\three", "four/five//"}),
+        (std::vector<std::string>{"R\\four/five", "R\\four", "R\\one/two\\three", "R\\one/two", "R\\one"}));
+}
+
 TEST(SessionItems, ClearListsEmptiesWhatTheMainPassFills) {
     SessionItems items;
     Extract(items, Main(), "images", "a.png");

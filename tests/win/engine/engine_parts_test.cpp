@@ -4,6 +4,7 @@
 #include "engine/splash_window.h"
 #include "engine/wendrix_id_window.h"
 #include "main/main_window_style.h"
+#include "tests/win/support/folder_link.h"
 #include "ui/message_loop.h"
 #include "win32/text.h"
 
@@ -120,6 +121,34 @@ TEST(RuntimeFolderSystem, FilesInUseKeepTheFolder) {
     EXPECT_TRUE(system.AllFilesFree(path));
     EXPECT_TRUE(system.DeleteFolder(path));
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// What stands in a runtime folder's place, or inside a stale one, and leads elsewhere is never taken for
+// a folder the engine may delete.
+TEST(RuntimeFolderSystem, LinksAndFilesAreNoPlainFolder) {
+    const std::filesystem::path folder = FreshFolder(L"vt_rtlink");
+    const std::filesystem::path elsewhere = folder / L"elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::ofstream(elsewhere / L"keep.txt") << "keep";
+    std::filesystem::create_directories(folder / L"plain");
+    std::ofstream(folder / L"file") << "x";
+    const std::filesystem::path stale = folder / L"stale";
+    std::filesystem::create_directories(stale);
+    auto link = e2e::FolderLink::Make(folder / L"link", elsewhere);
+    auto inner = e2e::FolderLink::Make(stale / L"inner", elsewhere);
+    if (!link || !inner) GTEST_SKIP() << "no links on this system";
+
+    Win32RuntimeFolderSystem system;
+    const auto ansi = [](const std::filesystem::path& path) { return win32::WideToAnsi(path.wstring()); };
+    EXPECT_TRUE(system.IsPlainFolder(ansi(folder / L"plain")));
+    EXPECT_FALSE(system.IsPlainFolder(ansi(folder / L"file")));
+    EXPECT_FALSE(system.IsPlainFolder(ansi(folder / L"link")));
+    EXPECT_FALSE(system.IsPlainFolder(ansi(folder / L"missing")));
+    EXPECT_FALSE(system.AllFilesFree(ansi(stale))) << "a link inside would be walked through";
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / L"keep.txt"));
+    link.reset();
+    inner.reset();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SignalWindow, WmUserRestoresTheMainWindow) {

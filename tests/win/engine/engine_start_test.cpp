@@ -1,6 +1,7 @@
 #include "swf/movie_writer.h"
 #include "tests/win/engine/engine_run.h"
 #include "tests/win/support/file_access.h"
+#include "tests/win/support/folder_link.h"
 #include "tests/win/support/polling.h"
 #include "tests/win/support/process.h"
 #include "tests/win/support/projector.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <windows.h>
 
 namespace vt::e2e {
@@ -199,6 +201,64 @@ TEST(EngineStart, StaleFolderIsReplacedUnlessAFileInItIsInUse) {
     EXPECT_EQ(FilesBelow(stale), (std::vector<std::string>{"busy.txt"}));
     EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
 }
+
+// Something planted where the runtime folder would be: it must be neither followed nor deleted, and
+// what it leads to stays whole; the engine takes the next number.
+struct PlantedCase {
+    const char* name;
+    // Plants it at folder (temp + "Wdx_Rt"), leading to precious where it can; false when this system
+    // cannot make it. A link made is kept in link.
+    bool (*plant)(const std::filesystem::path& folder, const std::filesystem::path& precious,
+                  std::unique_ptr<FolderLink>& link);
+};
+
+class EnginePlantedFolder : public ::testing::TestWithParam<PlantedCase> {};
+
+TEST_P(EnginePlantedFolder, IsLeftAloneAndTheNextNumberTaken) {
+    Projector projector(Request("Planted", {TextItem("a.txt", "sub", "a")}));
+    const std::filesystem::path precious = projector.Folder() / L"precious";
+    std::filesystem::create_directories(precious / L"inner");
+    WriteFileBytes(precious / L"inner" / L"precious.txt", "precious");
+    std::filesystem::create_directories(projector.TempRoot());
+    const std::filesystem::path planted = projector.TempRoot() / L"Wdx_Rt";
+    std::unique_ptr<FolderLink> link;
+    if (!GetParam().plant(planted, precious, link)) GTEST_SKIP() << "no links on this system";
+
+    Process process = projector.Start();
+    std::optional<WindowInfo> window = WaitForMain(process, "Planted");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(ReadFileBytes(projector.TempRoot() / L"Wdx_Rt1" / L"sub" / L"a.txt"), "a");
+    EXPECT_EQ(CloseAndWait(process, window->handle), 0u);
+
+    EXPECT_EQ(ReadFileBytes(precious / L"inner" / L"precious.txt"), "precious");
+    EXPECT_TRUE(std::filesystem::exists(planted));
+    EXPECT_FALSE(std::filesystem::exists(projector.TempRoot() / L"Wdx_Rt1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RuntimeFolder, EnginePlantedFolder,
+    ::testing::Values(
+        PlantedCase{"LinkToAnotherFolder",
+                    [](const std::filesystem::path& folder, const std::filesystem::path& precious,
+                       std::unique_ptr<FolderLink>& link) {
+                        link = FolderLink::Make(folder, precious);
+                        return link != nullptr;
+                    }},
+        PlantedCase{"File",
+                    [](const std::filesystem::path& folder, const std::filesystem::path&,
+                       std::unique_ptr<FolderLink>&) {
+                        WriteFileBytes(folder, "not a folder");
+                        return true;
+                    }},
+        // A stale folder that holds a link: deleting it would walk through the link.
+        PlantedCase{"StaleFolderHoldingALink",
+                    [](const std::filesystem::path& folder, const std::filesystem::path& precious,
+                       std::unique_ptr<FolderLink>& link) {
+                        std::filesystem::create_directories(folder);
+                        link = FolderLink::Make(folder / L"inner", precious / L"inner");
+                        return link != nullptr;
+                    }}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(EngineStart, ConfigurationStartShowsOnlyTheSetupAndEndsWhenItCloses) {
     Projector projector(Request("Configure", {TextItem("a.txt", "sub", "a")}));
