@@ -17,6 +17,13 @@ Rect WindowRect(HWND window) {
     return win32::FromRECT(r);
 }
 
+bool ClientCoversWindow(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const Rect outer = WindowRect(window);
+    return client.right == outer.Width() && client.bottom == outer.Height();
+}
+
 void FillBlack(HDC dc, const Rect& area) {
     if (area.Empty()) return;
     const RECT r = win32::ToRECT(area);
@@ -264,9 +271,13 @@ void PlayerRenderer::RenderRegion(const RenderFrameState& state) {
     // The shape and the bounds change before the paint begins, so what they make the system redraw
     // is taken in by this paint instead of asking for another one.
     if (!sameShape && (!shaped || region)) {
-        if (::SetWindowRgn(window_, region.Get(), TRUE)) {
+        // A window that is all client area is repainted by the paint below alone: the system's redraw
+        // would add a frame paint and a second invalidation of the window to every new shape.
+        const bool frameless = ClientCoversWindow(window_);
+        if (::SetWindowRgn(window_, region.Get(), frameless ? FALSE : TRUE)) {
             // The window owns the region once it is set.
             region.Release();
+            if (frameless) ::InvalidateRect(window_, nullptr, FALSE);
             shownShape_ = ShownShape{shaped, regionRects_.rects};
         } else {
             shownShape_.reset();

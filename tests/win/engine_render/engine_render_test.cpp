@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,25 @@ private:
 
     HWND window_ = nullptr;
 };
+
+// A point of the window's client area and the colour the screen must show there.
+struct ShownPixel {
+    int x, y;
+    std::uint32_t colour;
+};
+
+// Waits until the screen shows every point's colour in the window's stage-sized client area.
+void ExpectShownPixels(HWND window, std::initializer_list<ShownPixel> points) {
+    ClientPixels shown;
+    const auto allAsExpected = [&] {
+        ui::ProcessPendingMessages();
+        shown = ReadClientPixels(window, kStageWidth, kStageHeight);
+        return std::all_of(points.begin(), points.end(),
+                           [&](const ShownPixel& p) { return shown.At(p.x, p.y) == p.colour; });
+    };
+    EXPECT_TRUE(WaitUntil(allAsExpected, 10s));
+    for (const ShownPixel& p : points) EXPECT_EQ(shown.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+}
 
 TEST(EngineRender, TheRegionOfATransparentWindowIsExactlyWhatTheMoviePainted) {
     EngineUnderTest engine(RenderRequest("Region way", ShapeMovie(), 0, 0));
@@ -130,6 +150,45 @@ TEST(EngineRender, AFullyTransparentFrameLeavesTheWindowAnEmptyRegion) {
     EXPECT_EQ(engine.Close(), 0u);
 }
 
+// A shape that grows after the window has shown: what the new region takes in shows the movie's
+// pixels at once, painted with the frame that set it, not what the window held there before.
+TEST(EngineRender, AGrowingShapeShowsTheMovieInWhatItNewlyCovers) {
+    constexpr RECT kGrown{20, 10, 180, 90};
+    swf::MovieWriter movie(6, kStageWidth * 20, kStageHeight * 20, 12);
+    movie.SetBackgroundColor(255, 0, 0);
+    AddRectangle(movie, kShape);
+    for (int frame = 0; frame < 12; ++frame) movie.ShowFrame();
+    swf::ShapeWriter grown;
+    const int fill = grown.AddSolidFill({0, 0, 255, 255});
+    grown.Rectangle(kGrown.left * 20, kGrown.top * 20, (kGrown.right - kGrown.left) * 20,
+                    (kGrown.bottom - kGrown.top) * 20, fill);
+    movie.RemoveObject2(1).DefineShape(2, grown).Place(1, 2);
+    movie.DoAction(swf::ActionWriter().Stop().FsCommand("done", "")).ShowFrame();
+    EngineUnderTest engine(RenderRequest("Growing shape", movie.Finish(), 0, 0));
+    ASSERT_TRUE(engine.Window()) << "no main window";
+    constexpr int kX = 960, kY = 560;
+    Backdrop backdrop(kX, kY, kStageWidth, kStageHeight);
+    BringToTop(engine.Window(), kX, kY);
+    ASSERT_TRUE(engine.MovieDone());
+
+    WindowRegion region;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            region = ReadWindowRegion(engine.Window());
+            return SameRect(region.Extent(), kGrown);
+        },
+        kEngineTimeout))
+        << "region " << Describe(region.Extent());
+    ExpectShownPixels(engine.Window(), {{kGrown.left, kGrown.top, kBlue},
+                                        {kGrown.right - 1, kGrown.bottom - 1, kBlue},
+                                        {30, 80, kBlue},
+                                        {170, 15, kBlue},
+                                        {80, 45, kBlue},
+                                        {kGrown.left - 1, kGrown.top, kGreen},
+                                        {190, 95, kGreen}});
+    EXPECT_EQ(engine.Close(), 0u);
+}
+
 // The player keeps the movie's ratio in a 300 x 100 window and sits in its middle; the engine paints
 // the rest black.
 TEST(EngineRender, TheOpaqueWayCentresTheMovieBetweenBlackBars) {
@@ -179,24 +238,12 @@ TEST(EngineRender, TheLayeredWayShowsOnlyTheShape) {
     BringToTop(engine.Window(), kX, kY);
     ::InvalidateRect(engine.Window(), nullptr, FALSE);
 
-    const struct {
-        int x, y;
-        std::uint32_t colour;
-    } points[] = {{kShape.left, kShape.top, kBlue},
-                  {kShape.right - 1, kShape.bottom - 1, kBlue},
-                  {80, 45, kBlue},
-                  {10, 10, kGreen},
-                  {kShape.left - 1, kShape.top, kGreen},
-                  {190, 90, kGreen}};
-    ClientPixels shown;
-    const auto allAsExpected = [&] {
-        ui::ProcessPendingMessages();
-        shown = ReadClientPixels(engine.Window(), kStageWidth, kStageHeight);
-        return std::all_of(std::begin(points), std::end(points),
-                           [&](const auto& p) { return shown.At(p.x, p.y) == p.colour; });
-    };
-    EXPECT_TRUE(WaitUntil(allAsExpected, 10s));
-    for (const auto& p : points) EXPECT_EQ(shown.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+    ExpectShownPixels(engine.Window(), {{kShape.left, kShape.top, kBlue},
+                                        {kShape.right - 1, kShape.bottom - 1, kBlue},
+                                        {80, 45, kBlue},
+                                        {10, 10, kGreen},
+                                        {kShape.left - 1, kShape.top, kGreen},
+                                        {190, 90, kGreen}});
     EXPECT_EQ(engine.Close(), 0u);
 }
 
