@@ -522,7 +522,9 @@ void CommandDispatcher::MovePlayerBy(std::u16string_view args) {
     target_.StartMoveRequest({state_.MoveTargetX, state_.MoveTargetY});
 }
 
+// "trace" is a command movies send that the engine knows and deliberately ignores.
 void CommandDispatcher::Trace(std::u16string_view) {}
+
 void CommandDispatcher::Setup(std::u16string_view) {
     target_.OpenSetupDialog();
 }

@@ -143,6 +143,7 @@ void JpegFail(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
+// libjpeg's warnings (recoverable damage it decodes through) are not shown to the user.
 void JpegQuiet(j_common_ptr, int) {}
 
 // Decodes into RGB triples; false for data libjpeg refuses. Only plain values live in this frame,

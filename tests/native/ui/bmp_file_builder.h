@@ -1,7 +1,7 @@
 #pragma once
 
 // Bitmap files for the picture tests of both trees, well-formed or not: a 14-byte file header, a
-// 40-byte info header, what the spec puts after it (a colour table or bit masks), then the rows.
+// 40-byte info header, what that header calls for after it (a colour table or bit masks), then the rows.
 
 #include "base/bytes.h"
 
