@@ -1,8 +1,9 @@
 // The Windows benchmarks: figures for what only Win32 under Wine shows, each against a floor
 // measured in the same run (pairs interleaved, medians). Prints numbers; never fails on them.
 //
-//   bench_win [--runs N] [--engine PATH] [--only start|extract|region]
+//   bench_win [--runs N] [--engine PATH] [--against PATH] [--only start|extract|region]
 //
+// --against  a second engine the start is measured with in the same runs (before and after a change)
 // start    start to the visible window and peak memory: a projector with a 1 MB movie against a
 //          minimal window program started the same way
 // extract  a 52 MB session (89 MB inflated) extracted to files against a bare inflate-and-WriteFile
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@ constexpr std::size_t kPaddedMovieSize = 1 << 20;
 struct Options {
     int runs = 7;
     std::filesystem::path engine;
+    std::filesystem::path against;
     std::string only;
 };
 
@@ -67,13 +70,13 @@ std::vector<std::uint8_t> PaddedDemoMovie() {
 }
 
 // A projector request with the demo's own manifest and the given movie, staged in folder.
-PackRequest DemoRequest(const Options& options, const std::vector<std::uint8_t>& movie,
+PackRequest DemoRequest(const std::filesystem::path& engine, const std::vector<std::uint8_t>& movie,
                         const std::filesystem::path& folder) {
     const std::filesystem::path manifestPath =
         std::filesystem::path(VT_SOURCE_DIR) / "demo" / "manifest.json";
     std::ifstream in(manifestPath, std::ios::binary);
     nlohmann::json manifest = nlohmann::json::parse(in);
-    manifest["engine"] = (options.engine.empty() ? e2e::DefaultEnginePath() : options.engine).string();
+    manifest["engine"] = (engine.empty() ? e2e::DefaultEnginePath() : engine).string();
     manifest["movie"] = "movie.swf";
     e2e::WriteFileBytes(folder / L"movie.swf", std::string(movie.begin(), movie.end()));
     return ParseManifest(manifest.dump(), manifestPath, folder, BinFolder());
@@ -81,27 +84,43 @@ PackRequest DemoRequest(const Options& options, const std::vector<std::uint8_t>&
 
 void ReportStart(const Options& options) {
     e2e::TempFolder stage(L"vt_bench_start");
-    const e2e::Projector projector(DemoRequest(options, PaddedDemoMovie(), stage.Path()));
+    const e2e::Projector projector(DemoRequest(options.engine, PaddedDemoMovie(), stage.Path()));
+    std::optional<e2e::TempFolder> otherStage;
+    std::optional<e2e::Projector> other;
+    if (!options.against.empty()) {
+        otherStage.emplace(L"vt_bench_start_against");
+        other.emplace(DemoRequest(options.against, PaddedDemoMovie(), otherStage->Path()));
+    }
     e2e::LaunchOptions floor = projector.Options();
     floor.program = BinFolder() / L"vt-bench-window.exe";
-    std::vector<double> engineMs, floorMs, workingSet, privateBytes;
+    std::vector<double> engineMs, otherMs, floorMs, workingSet, privateBytes;
     const auto settle = std::chrono::milliseconds(1500);
     for (int i = 0; i < options.runs; ++i) {
         const StartSample f = MeasureStart(floor, kFloorWindowClass, settle);
-        const StartSample e = MeasureStart(projector.Options(), kEngineWindowClass, settle);
-        if (!f.shown || !e.shown) {
-            std::printf("start: run %d: no window (%s)\n", i + 1, f.shown ? "engine" : "floor");
+        // The two engines take turns at going first after the floor.
+        StartSample e, o;
+        if (other && i % 2 == 1) o = MeasureStart(other->Options(), kEngineWindowClass, settle);
+        e = MeasureStart(projector.Options(), kEngineWindowClass, settle);
+        if (other && i % 2 == 0) o = MeasureStart(other->Options(), kEngineWindowClass, settle);
+        if (!f.shown || !e.shown || (other && !o.shown)) {
+            std::printf("start: run %d: no window (%s)\n", i + 1, !f.shown ? "floor" : "engine");
             continue;
         }
         floorMs.push_back(f.visibleMs);
         engineMs.push_back(e.visibleMs);
+        if (other) otherMs.push_back(o.visibleMs);
         workingSet.push_back(e.peakWorkingSetMiB - f.peakWorkingSetMiB);
         privateBytes.push_back(e.peakPrivateMiB - f.peakPrivateMiB);
     }
     const double engine = Median(engineMs), floorTime = Median(floorMs);
     std::printf("start to visible window, 1 MB movie: engine %.0f ms, minimal window program %.0f ms: %.2f x "
-                "(%zu pairs)\n",
+                "(%zu runs)\n",
                 engine, floorTime, floorTime > 0 ? engine / floorTime : 0.0, engineMs.size());
+    if (other) {
+        const double against = Median(otherMs);
+        std::printf("  the engine given by --against in the same runs: %.0f ms: %.2f x\n", against,
+                    floorTime > 0 ? against / floorTime : 0.0);
+    }
     std::printf("peak memory above the minimal window program: working set %.1f MiB, private %.1f MiB\n",
                 Median(workingSet), Median(privateBytes));
 }
@@ -159,7 +178,7 @@ void ReportExtract(const Options& options) {
 
 void ReportRegion(const Options& options) {
     e2e::TempFolder stage(L"vt_bench_region");
-    const e2e::Projector projector(DemoRequest(options, demo::BuildDemoMovie(), stage.Path()));
+    const e2e::Projector projector(DemoRequest(options.engine, demo::BuildDemoMovie(), stage.Path()));
     std::vector<double> shares;
     for (int i = 0; i < std::max(1, options.runs / 2); ++i) {
         const double share = MeasureCpuShare(projector.Options(), kEngineWindowClass, std::chrono::seconds(1),
@@ -195,6 +214,8 @@ int main(int argc, char** argv) {
                 options.runs = std::max(1, std::stoi(args[i + 1]));
             else if (args[i] == "--engine")
                 options.engine = args[i + 1];
+            else if (args[i] == "--against")
+                options.against = args[i + 1];
             else if (args[i] == "--only")
                 options.only = args[i + 1];
         }

@@ -9,6 +9,8 @@
 #include "main/tfrm_main.h"
 #include "ui/forged_messages.h"
 #include "ui/message_loop.h"
+#include "win32/late_com.h"
+#include "win32/late_library.h"
 #include "win32/text.h"
 
 #ifdef VT_CRASH_PROBE
@@ -27,11 +29,11 @@ constexpr int kProgramFailedCode = 255;
 // COM and OLE for the player, for the whole life of the main window.
 class OleScope {
 public:
-    OleScope() : initialized_(SUCCEEDED(::OleInitialize(nullptr))) {}
+    OleScope() : initialized_(SUCCEEDED(vt::late::OleInitialize(nullptr))) {}
     OleScope(const OleScope&) = delete;
     OleScope& operator=(const OleScope&) = delete;
     ~OleScope() {
-        if (initialized_) ::OleUninitialize();
+        if (initialized_) vt::late::OleUninitialize();
     }
 
 private:
@@ -39,6 +41,8 @@ private:
 };
 
 int RunEngine() {
+    // COM, the shell, the URL and the multimedia libraries load beside the window's set-up.
+    const vt::win32::LateLibraryPreload preload;
     vt::InitializeEngineGlobals();
     vt::CommandLine commandLine = vt::ParseCommandLine(vt::CommandLineParameters(::GetCommandLineA()));
     vt::RegisterSplashWindowClass();

@@ -2,6 +2,8 @@
 
 #include "win32/module_path.h"
 #include "win32/text.h"
+#include "win32/late_shell.h"
+#include "win32/late_com.h"
 
 #include <memory>
 #include <objbase.h>
@@ -14,15 +16,15 @@ namespace vt {
 namespace {
 
 struct ItemListFree {
-    void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
+    void operator()(ITEMIDLIST* list) const { late::CoTaskMemFree(list); }
 };
 
 std::string SpecialFolder(int csidl) {
     ITEMIDLIST* raw = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &raw)) || !raw) return {};
+    if (FAILED(late::SHGetSpecialFolderLocation(nullptr, csidl, &raw)) || !raw) return {};
     std::unique_ptr<ITEMIDLIST, ItemListFree> list(raw);
     char path[MAX_PATH + 1] = {};
-    if (!SHGetPathFromIDListA(list.get(), path)) return {};
+    if (!late::SHGetPathFromIDListA(list.get(), path)) return {};
     return path;
 }
 

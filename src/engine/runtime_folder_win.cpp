@@ -1,6 +1,7 @@
 #include "engine/runtime_folder_win.h"
 
 #include "win32/text.h"
+#include "win32/late_shell.h"
 
 #include <shellapi.h>
 #include <windows.h>
@@ -69,7 +70,7 @@ bool Win32RuntimeFolderSystem::DeleteFolder(const std::string& path) {
     operation.wFunc = FO_DELETE;
     operation.pFrom = list.c_str();
     operation.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    return ::SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted;
+    return late::SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted;
 }
 
 std::string SystemTempFolder() {

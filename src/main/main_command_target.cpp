@@ -1,8 +1,9 @@
 #include "main/main_command_target.h"
 
-#include "base/unique_bstr.h"
+#include "win32/unique_bstr.h"
 #include "win32/rect.h"
 #include "win32/text.h"
+#include "win32/late_com.h"
 
 #include <algorithm>
 #include <limits>
@@ -42,14 +43,14 @@ std::optional<std::u16string> MainCommandTarget::GetVariable(std::u16string_view
     if (!parts_.player) return std::nullopt;
     const UniqueBstr nameText(Wide(name));
     VARIANT args[1];
-    ::VariantInit(&args[0]);
+    late::VariantInit(&args[0]);
     args[0].vt = VT_BSTR;
     args[0].bstrVal = nameText.Get();
     UniqueVariant result;
     if (FAILED(parts_.player->CallMethod(L"GetVariable", args, result.Put()))) return std::nullopt;
     if (!result.ChangeType(VT_BSTR)) return std::nullopt;
     const BSTR text = (*result).bstrVal;
-    return text ? win32::ToUtf16(std::wstring_view(text, ::SysStringLen(text))) : std::u16string();
+    return text ? win32::ToUtf16(std::wstring_view(text, late::SysStringLen(text))) : std::u16string();
 }
 
 void MainCommandTarget::SetVariable(std::u16string_view name, std::u16string_view value) {

@@ -1,7 +1,8 @@
 #include "player/fs_command_sink.h"
 
-#include "base/unique_bstr.h"
+#include "win32/unique_bstr.h"
 #include "player/player_dispids.h"
+#include "win32/late_com.h"
 
 namespace vt {
 
@@ -12,10 +13,10 @@ namespace {
 std::wstring TextArgument(const DISPPARAMS& params, UINT index) {
     if (index >= params.cArgs || !params.rgvarg) return {};
     UniqueVariant value;
-    if (FAILED(VariantChangeType(value.Put(), &params.rgvarg[params.cArgs - 1 - index], 0, VT_BSTR)))
+    if (FAILED(late::VariantChangeType(value.Put(), &params.rgvarg[params.cArgs - 1 - index], 0, VT_BSTR)))
         return {};
     const BSTR text = (*value).bstrVal;
-    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+    return text ? std::wstring(text, late::SysStringLen(text)) : std::wstring();
 }
 
 } // namespace
@@ -51,7 +52,7 @@ STDMETHODIMP FsCommandSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, D
 
 STDMETHODIMP FsCommandSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
                                    EXCEPINFO*, UINT*) {
-    if (result) VariantInit(result);
+    if (result) late::VariantInit(result);
     if (id != kDispFsCommand || !params) return S_OK;
     try {
         // A copy: the handler may disconnect this sink.

@@ -1,7 +1,8 @@
 #include "player/player_control.h"
 
-#include "base/unique_bstr.h"
+#include "win32/unique_bstr.h"
 #include "player/player_dispids.h"
+#include "win32/late_com.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,7 +23,7 @@ struct GlobalMemory {
 
 VARIANT TextVariant(const UniqueBstr& text) {
     VARIANT v;
-    VariantInit(&v);
+    late::VariantInit(&v);
     v.vt = VT_BSTR;
     v.bstrVal = text.Get();
     return v;
@@ -30,7 +31,7 @@ VARIANT TextVariant(const UniqueBstr& text) {
 
 VARIANT IntVariant(std::int32_t value) {
     VARIANT v;
-    VariantInit(&v);
+    late::VariantInit(&v);
     v.vt = VT_I4;
     v.lVal = value;
     return v;
@@ -39,7 +40,7 @@ VARIANT IntVariant(std::int32_t value) {
 std::wstring TextOf(UniqueVariant& value) {
     if (!value.ChangeType(VT_BSTR)) return {};
     const BSTR text = (*value).bstrVal;
-    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+    return text ? std::wstring(text, late::SysStringLen(text)) : std::wstring();
 }
 
 } // namespace
@@ -50,7 +51,7 @@ std::unique_ptr<PlayerControl> PlayerControl::Create() {
 
 std::unique_ptr<PlayerControl> PlayerControl::Create(const CLSID& clsid) {
     ComPtr<IUnknown> object;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+    if (FAILED(late::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                 object.PutVoid())))
         return nullptr;
     return FromObject(object.Get());
@@ -125,7 +126,7 @@ HRESULT PlayerControl::CallMethod(const wchar_t* name, std::span<const VARIANT> 
 
 bool PlayerControl::PutBool(DISPID id, bool on) {
     VARIANT v;
-    VariantInit(&v);
+    late::VariantInit(&v);
     v.vt = VT_BOOL;
     v.boolVal = on ? VARIANT_TRUE : VARIANT_FALSE;
     return SUCCEEDED(PutProperty(id, v));
@@ -256,7 +257,7 @@ bool PlayerControl::LoadMovie(std::span<const std::uint8_t> swf) {
     if (!swf.empty()) std::memcpy(bytes + 8, swf.data(), swf.size());
     GlobalUnlock(memory.handle);
     ComPtr<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(memory.handle, TRUE, stream.Put()))) return false;
+    if (FAILED(late::CreateStreamOnHGlobal(memory.handle, TRUE, stream.Put()))) return false;
     memory.handle = nullptr; // the stream owns the block now
     return SUCCEEDED(persist_->Load(stream.Get()));
 }

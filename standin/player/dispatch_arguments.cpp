@@ -1,6 +1,6 @@
 #include "standin/player/dispatch_arguments.h"
 
-#include "base/unique_bstr.h"
+#include "win32/unique_bstr.h"
 
 namespace standin {
 

@@ -1,6 +1,6 @@
 #include "standin/player/player_object.h"
 
-#include "base/unique_bstr.h"
+#include "win32/unique_bstr.h"
 #include "standin/player/dispatch_members.h"
 #include "standin/player/module_state.h"
 #include "standin/player/player_guids.h"

@@ -1,5 +1,5 @@
 // The control's IDispatch: properties by their dispatch ids, methods found by name.
-#include "base/unique_bstr.h"
+#include "win32/unique_bstr.h"
 #include "standin/player/dispatch_arguments.h"
 #include "standin/player/dispatch_members.h"
 #include "standin/player/module_state.h"

@@ -1,4 +1,5 @@
 #include "commands/notify/joystick_source_win.h"
+#include "win32/late_media.h"
 
 // clang-format off
 #include <windows.h>
@@ -14,7 +15,7 @@ std::optional<JoystickReading> WinmmJoystickSource::Read(unsigned index) {
     info.dwFlags = JOY_RETURNALL;
     info.dwXpos = 32767;
     info.dwYpos = 32767;
-    if (::joyGetPosEx(JOYSTICKID1 + index, &info) != JOYERR_NOERROR) return std::nullopt;
+    if (late::joyGetPosEx(JOYSTICKID1 + index, &info) != JOYERR_NOERROR) return std::nullopt;
     JoystickReading reading;
     reading.x = info.dwXpos;
     reading.y = info.dwYpos;

@@ -6,6 +6,7 @@
 #include "win32/small_file.h"
 #include "win32/text.h"
 #include "win32/unique_handle.h"
+#include "win32/late_shell.h"
 
 // clang-format off
 #include <windows.h>
@@ -147,7 +148,7 @@ void Win32UninstallSystem::StartHidden(const std::string& path) {
     info.lpVerb = "open";
     info.lpFile = path.c_str();
     info.nShow = SW_HIDE;
-    ::ShellExecuteExA(&info);
+    late::ShellExecuteExA(&info);
 }
 
 } // namespace vt

@@ -4,6 +4,7 @@
 #include "ui/message_loop.h"
 #include "win32/small_file.h"
 #include "win32/text.h"
+#include "win32/late_shell.h"
 
 // clang-format off
 #include <windows.h>
@@ -25,7 +26,7 @@ win32::UniqueHandle StartProgram(const char* verb, const std::string& file, cons
     info.lpFile = file.c_str();
     info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
     info.nShow = show;
-    if (!::ShellExecuteExA(&info)) return {};
+    if (!late::ShellExecuteExA(&info)) return {};
     return win32::UniqueHandle(info.hProcess);
 }
 

@@ -3,6 +3,7 @@
 #include "player/intercept/import_replacements_win.h"
 #include "player/intercept/module_scan.h"
 #include "player/intercept/module_scan_win.h"
+#include "win32/late_library.h"
 #include "win32/unique_handle.h"
 
 #include <optional>
@@ -180,6 +181,15 @@ std::size_t Intercept(Variant variant, HMODULE module, std::size_t windowSize, s
     return ScanAndReplace(memory, base, end, targets, ImportScanRule(limit)).count;
 }
 
+// The engine calls into these libraries itself and holds them from their first use on, as an import
+// would: a look-up's own reference, released at once, then never unloads one, and the URL and shell
+// helper libraries are there to be scanned.
+void HoldSystemLibraries() {
+    using win32::LateLibrary;
+    for (LateLibrary library : {LateLibrary::Shell32, LateLibrary::Winmm, LateLibrary::Urlmon, LateLibrary::Ole32})
+        win32::LateModule(library);
+}
+
 } // namespace
 
 HMODULE FindPlayerModule() {
@@ -190,6 +200,7 @@ HMODULE FindPlayerModule() {
 
 std::size_t InterceptPlayerImports() {
     try {
+        HoldSystemLibraries();
         return Intercept(Variant::Player, FindPlayerModule(), 1'300'000, 15);
     } catch (...) {
         return 0;
@@ -198,6 +209,7 @@ std::size_t InterceptPlayerImports() {
 
 std::size_t InterceptUrlmonImports() {
     try {
+        HoldSystemLibraries();
         return Intercept(Variant::Urlmon, GetModuleHandleW(L"urlmon.dll"), 700'000, 7);
     } catch (...) {
         return 0;
@@ -206,6 +218,7 @@ std::size_t InterceptUrlmonImports() {
 
 std::size_t InterceptShlwapiImports() {
     try {
+        HoldSystemLibraries();
         return Intercept(Variant::Shlwapi, GetModuleHandleW(L"SHLWAPI.dll"), 600'000, NtPlatform() ? 11 : 10);
     } catch (...) {
         return 0;

@@ -5,6 +5,8 @@
 #include "player/intercept/module_scan_win.h"
 #include "player/intercept/player_menu_win.h"
 #include "win32/text.h"
+#include "win32/late_media.h"
+#include "win32/late_com.h"
 
 #include <atomic>
 #include <cstring>
@@ -110,7 +112,7 @@ MMRESULT WINAPI ReplacementWaveOutWrite(HWAVEOUT device, LPWAVEHDR header, UINT 
         MemoryReadable(header, sizeof *header) && header->lpData &&
         MemoryWritable(header->lpData, header->dwBufferLength))
         std::memset(header->lpData, 0, header->dwBufferLength);
-    return ::waveOutWrite(device, header, size);
+    return late::waveOutWrite(device, header, size);
 }
 
 HRESULT WINAPI ReplacementHlinkSimpleNavigateToMoniker(IMoniker* target, LPCWSTR location, LPCWSTR frame,
@@ -300,11 +302,11 @@ HRESULT WINAPI ReplacementCreateURLMoniker(IMoniker* context, LPCWSTR url, IMoni
         if (url && macros) {
             std::string expanded = win32::WideToAnsi(url);
             if (macros->ExpandPathMacros(expanded, 1))
-                return ::CreateURLMoniker(context, win32::AnsiToWide(expanded).c_str(), moniker);
+                return late::CreateURLMoniker(context, win32::AnsiToWide(expanded).c_str(), moniker);
         }
     } catch (...) {
     }
-    return ::CreateURLMoniker(context, url, moniker);
+    return late::CreateURLMoniker(context, url, moniker);
 }
 
 SHORT WINAPI ReplacementGetKeyState(int key) noexcept {

@@ -1,6 +1,7 @@
 #include "window/states/shell_app_bar_win.h"
 
 #include "win32/rect.h"
+#include "win32/late_shell.h"
 
 #include <shellapi.h>
 
@@ -14,7 +15,7 @@ UINT_PTR ShellAppBar::Send(DWORD message, std::int32_t edge, Rect& rect, LPARAM 
     data.uEdge = static_cast<UINT>(edge);
     data.rc = win32::ToRECT(rect);
     data.lParam = extra;
-    const UINT_PTR result = ::SHAppBarMessage(message, &data);
+    const UINT_PTR result = late::SHAppBarMessage(message, &data);
     rect = win32::FromRECT(data.rc);
     return result;
 }

@@ -1,6 +1,8 @@
 #include "window/tray/desktop_shortcut_win.h"
 
 #include "base/com_ptr.h"
+#include "win32/late_shell.h"
+#include "win32/late_com.h"
 
 #include <objbase.h>
 #include <shlobj.h>
@@ -11,7 +13,7 @@ namespace vt {
 
 std::optional<std::wstring> DesktopFolder() {
     wchar_t path[MAX_PATH] = {};
-    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path)))
+    if (FAILED(late::SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, path)))
         return std::nullopt;
     if (path[0] == L'\0' || ::GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
     return std::wstring(path);
@@ -21,7 +23,7 @@ bool CreateDesktopShortcut(const std::wstring& shortcutPath, const std::wstring&
                            const std::wstring& description) {
     if (::GetFileAttributesW(shortcutPath.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
     ComPtr<IShellLinkW> link;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+    if (FAILED(late::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                   link.PutVoid())))
         return false;
     if (FAILED(link->SetPath(target.c_str())) || FAILED(link->SetDescription(description.c_str())))

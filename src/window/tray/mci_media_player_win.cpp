@@ -1,6 +1,7 @@
 #include "window/tray/mci_media_player_win.h"
 
 #include "win32/text.h"
+#include "win32/late_media.h"
 
 #include <mmsystem.h>
 #include <string>
@@ -13,7 +14,7 @@ bool MciMediaPlayer::Open(std::u16string_view file) {
     MCI_OPEN_PARMSW open{};
     // Without a device type the system picks the device by the file's extension.
     open.lpstrElementName = element.c_str();
-    if (::mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&open)) != 0)
+    if (late::mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&open)) != 0)
         return false;
     device_ = open.wDeviceID;
     file_ = file;
@@ -24,26 +25,26 @@ bool MciMediaPlayer::Play() {
     if (!device_) return false;
     MCI_PLAY_PARMS play{};
     play.dwCallback = reinterpret_cast<DWORD_PTR>(notifyWindow_);
-    return ::mciSendCommandW(device_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play)) == 0;
+    return late::mciSendCommandW(device_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play)) == 0;
 }
 
 bool MciMediaPlayer::Stop() {
     if (!device_) return false;
     MCI_GENERIC_PARMS stop{};
-    return ::mciSendCommandW(device_, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&stop)) == 0;
+    return late::mciSendCommandW(device_, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&stop)) == 0;
 }
 
 bool MciMediaPlayer::Rewind() {
     if (!device_) return false;
     MCI_SEEK_PARMS seek{};
-    return ::mciSendCommandW(device_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT,
+    return late::mciSendCommandW(device_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT,
                              reinterpret_cast<DWORD_PTR>(&seek)) == 0;
 }
 
 void MciMediaPlayer::Close() {
     if (!device_) return;
     MCI_GENERIC_PARMS close{};
-    ::mciSendCommandW(device_, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&close));
+    late::mciSendCommandW(device_, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&close));
     device_ = 0;
     file_.clear();
 }
@@ -52,7 +53,7 @@ MediaPlayer::Mode MciMediaPlayer::CurrentMode() {
     if (!device_) return Mode::Closed;
     MCI_STATUS_PARMS status{};
     status.dwItem = MCI_STATUS_MODE;
-    if (::mciSendCommandW(device_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
+    if (late::mciSendCommandW(device_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
                           reinterpret_cast<DWORD_PTR>(&status)) != 0)
         return Mode::NotReady;
     switch (status.dwReturn) {

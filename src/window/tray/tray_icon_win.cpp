@@ -1,4 +1,5 @@
 #include "window/tray/tray_icon_win.h"
+#include "win32/late_shell.h"
 
 #include <algorithm>
 #include <shellapi.h>
@@ -33,7 +34,7 @@ NOTIFYICONDATAW ShellRecord(HWND window, HICON icon, const TrayIconRecord& recor
 bool TrayIcon::Add(HWND window, HICON icon, const TrayIconRecord& record) {
     Remove();
     NOTIFYICONDATAW data = ShellRecord(window, icon, record);
-    added_ = ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    added_ = late::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
     if (added_) {
         window_ = window;
         icon_ = icon;
@@ -47,14 +48,14 @@ void TrayIcon::Remove() {
     data.cbSize = NOTIFYICONDATAW_V2_SIZE;
     data.hWnd = window_;
     data.uID = TrayIconRecord::kIconId;
-    ::Shell_NotifyIconW(NIM_DELETE, &data);
+    late::Shell_NotifyIconW(NIM_DELETE, &data);
     added_ = false;
 }
 
 bool TrayIcon::Modify(const TrayIconRecord& record) {
     if (!added_) return false;
     NOTIFYICONDATAW data = ShellRecord(window_, icon_, record);
-    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+    return late::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 } // namespace vt

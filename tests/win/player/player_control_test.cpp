@@ -1,4 +1,4 @@
-#include "base/unique_bstr.h"
+#include "win32/unique_bstr.h"
 #include "player/player_control.h"
 #include "player/player_dispids.h"
 #include "swf/movie_writer.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 // Windows only: an owned BSTR and an owned VARIANT.
+#include "win32/late_com.h"
+
 #include <ole2.h>
 #include <string>
 #include <string_view>
@@ -13,7 +15,7 @@ class UniqueBstr {
 public:
     UniqueBstr() = default;
     explicit UniqueBstr(std::wstring_view text)
-        : s_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+        : s_(late::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
     UniqueBstr(const UniqueBstr&) = delete;
     UniqueBstr& operator=(const UniqueBstr&) = delete;
     UniqueBstr(UniqueBstr&& other) noexcept : s_(std::exchange(other.s_, nullptr)) {}
@@ -24,7 +26,7 @@ public:
     ~UniqueBstr() { Reset(); }
 
     void Reset(BSTR s = nullptr) {
-        if (s_) SysFreeString(s_);
+        if (s_) late::SysFreeString(s_);
         s_ = s;
     }
     BSTR Release() { return std::exchange(s_, nullptr); }
@@ -33,7 +35,7 @@ public:
         Reset();
         return &s_;
     }
-    std::wstring Text() const { return s_ ? std::wstring(s_, SysStringLen(s_)) : std::wstring(); }
+    std::wstring Text() const { return s_ ? std::wstring(s_, late::SysStringLen(s_)) : std::wstring(); }
 
 private:
     BSTR s_ = nullptr;
@@ -41,20 +43,20 @@ private:
 
 class UniqueVariant {
 public:
-    UniqueVariant() { VariantInit(&v_); }
+    UniqueVariant() { late::VariantInit(&v_); }
     UniqueVariant(const UniqueVariant&) = delete;
     UniqueVariant& operator=(const UniqueVariant&) = delete;
-    ~UniqueVariant() { VariantClear(&v_); }
+    ~UniqueVariant() { late::VariantClear(&v_); }
 
     VARIANT* Put() {
-        VariantClear(&v_);
+        late::VariantClear(&v_);
         return &v_;
     }
     VARIANT* Get() { return &v_; }
     const VARIANT& operator*() const { return v_; }
 
     // The value converted to type vt, or false when it cannot be converted.
-    bool ChangeType(VARTYPE vt) { return SUCCEEDED(VariantChangeType(&v_, &v_, 0, vt)); }
+    bool ChangeType(VARTYPE vt) { return SUCCEEDED(late::VariantChangeType(&v_, &v_, 0, vt)); }
 
 private:
     VARIANT v_;
