@@ -1,9 +1,9 @@
 #include "commands/macro_folders_win.h"
 
+#include "win32/late_com.h"
+#include "win32/late_shell.h"
 #include "win32/module_path.h"
 #include "win32/text.h"
-#include "win32/late_shell.h"
-#include "win32/late_com.h"
 
 #include <memory>
 #include <objbase.h>

@@ -1,7 +1,7 @@
 #include "engine/runtime_folder_win.h"
 
-#include "win32/text.h"
 #include "win32/late_shell.h"
+#include "win32/text.h"
 
 #include <shellapi.h>
 #include <windows.h>

@@ -1,9 +1,9 @@
 #include "main/main_command_target.h"
 
-#include "win32/unique_bstr.h"
+#include "win32/late_com.h"
 #include "win32/rect.h"
 #include "win32/text.h"
-#include "win32/late_com.h"
+#include "win32/unique_bstr.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
 #include "player/fs_command_sink.h"
 
-#include "win32/unique_bstr.h"
 #include "player/player_dispids.h"
 #include "win32/late_com.h"
+#include "win32/unique_bstr.h"
 
 namespace vt {
 

@@ -1,8 +1,8 @@
 #include "player/player_control.h"
 
-#include "win32/unique_bstr.h"
 #include "player/player_dispids.h"
 #include "win32/late_com.h"
+#include "win32/unique_bstr.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,8 +51,8 @@ std::unique_ptr<PlayerControl> PlayerControl::Create() {
 
 std::unique_ptr<PlayerControl> PlayerControl::Create(const CLSID& clsid) {
     ComPtr<IUnknown> object;
-    if (FAILED(late::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                                object.PutVoid())))
+    if (FAILED(late::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                      IID_IUnknown, object.PutVoid())))
         return nullptr;
     return FromObject(object.Get());
 }

@@ -14,7 +14,8 @@ constexpr HRESULT kMissing = HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
 } // namespace
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object) {
-    static const auto function = LateFunction<decltype(&::CoCreateInstance)>(LateLibrary::Ole32, "CoCreateInstance");
+    static const auto function =
+        LateFunction<decltype(&::CoCreateInstance)>(LateLibrary::Ole32, "CoCreateInstance");
     if (!function) {
         if (object) *object = nullptr;
         return kMissing;
@@ -23,7 +24,8 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 }
 
 void CoTaskMemFree(void* memory) {
-    static const auto function = LateFunction<decltype(&::CoTaskMemFree)>(LateLibrary::Ole32, "CoTaskMemFree");
+    static const auto function =
+        LateFunction<decltype(&::CoTaskMemFree)>(LateLibrary::Ole32, "CoTaskMemFree");
     if (function) function(memory);
 }
 
@@ -34,12 +36,14 @@ HRESULT CreateStreamOnHGlobal(HGLOBAL global, BOOL deleteOnRelease, IStream** st
 }
 
 HRESULT OleInitialize(void* reserved) {
-    static const auto function = LateFunction<decltype(&::OleInitialize)>(LateLibrary::Ole32, "OleInitialize");
+    static const auto function =
+        LateFunction<decltype(&::OleInitialize)>(LateLibrary::Ole32, "OleInitialize");
     return function ? function(reserved) : kMissing;
 }
 
 void OleUninitialize() {
-    static const auto function = LateFunction<decltype(&::OleUninitialize)>(LateLibrary::Ole32, "OleUninitialize");
+    static const auto function =
+        LateFunction<decltype(&::OleUninitialize)>(LateLibrary::Ole32, "OleUninitialize");
     if (function) function();
 }
 
@@ -50,12 +54,14 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
 }
 
 void SysFreeString(BSTR text) {
-    static const auto function = LateFunction<decltype(&::SysFreeString)>(LateLibrary::OleAut32, "SysFreeString");
+    static const auto function =
+        LateFunction<decltype(&::SysFreeString)>(LateLibrary::OleAut32, "SysFreeString");
     if (function) function(text);
 }
 
 UINT SysStringLen(BSTR text) {
-    static const auto function = LateFunction<decltype(&::SysStringLen)>(LateLibrary::OleAut32, "SysStringLen");
+    static const auto function =
+        LateFunction<decltype(&::SysStringLen)>(LateLibrary::OleAut32, "SysStringLen");
     return function ? function(text) : 0;
 }
 
@@ -66,7 +72,8 @@ HRESULT VariantChangeType(VARIANTARG* destination, VARIANTARG* source, USHORT fl
 }
 
 HRESULT VariantClear(VARIANTARG* variant) {
-    static const auto function = LateFunction<decltype(&::VariantClear)>(LateLibrary::OleAut32, "VariantClear");
+    static const auto function =
+        LateFunction<decltype(&::VariantClear)>(LateLibrary::OleAut32, "VariantClear");
     return function ? function(variant) : kMissing;
 }
 

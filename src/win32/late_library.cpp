@@ -13,11 +13,16 @@ constexpr std::array kLibraries{LateLibrary::Ole32, LateLibrary::OleAut32, LateL
 
 const wchar_t* FileName(LateLibrary library) {
     switch (library) {
-    case LateLibrary::Ole32: return L"ole32.dll";
-    case LateLibrary::OleAut32: return L"oleaut32.dll";
-    case LateLibrary::Shell32: return L"shell32.dll";
-    case LateLibrary::Urlmon: return L"urlmon.dll";
-    case LateLibrary::Winmm: return L"winmm.dll";
+    case LateLibrary::Ole32:
+        return L"ole32.dll";
+    case LateLibrary::OleAut32:
+        return L"oleaut32.dll";
+    case LateLibrary::Shell32:
+        return L"shell32.dll";
+    case LateLibrary::Urlmon:
+        return L"urlmon.dll";
+    case LateLibrary::Winmm:
+        return L"winmm.dll";
     }
     return L"";
 }
@@ -37,11 +42,16 @@ DWORD WINAPI PreloadAll(void*) {
 
 HMODULE LateModule(LateLibrary library) {
     switch (library) {
-    case LateLibrary::Ole32: return Loaded<LateLibrary::Ole32>();
-    case LateLibrary::OleAut32: return Loaded<LateLibrary::OleAut32>();
-    case LateLibrary::Shell32: return Loaded<LateLibrary::Shell32>();
-    case LateLibrary::Urlmon: return Loaded<LateLibrary::Urlmon>();
-    case LateLibrary::Winmm: return Loaded<LateLibrary::Winmm>();
+    case LateLibrary::Ole32:
+        return Loaded<LateLibrary::Ole32>();
+    case LateLibrary::OleAut32:
+        return Loaded<LateLibrary::OleAut32>();
+    case LateLibrary::Shell32:
+        return Loaded<LateLibrary::Shell32>();
+    case LateLibrary::Urlmon:
+        return Loaded<LateLibrary::Urlmon>();
+    case LateLibrary::Winmm:
+        return Loaded<LateLibrary::Winmm>();
     }
     return nullptr;
 }

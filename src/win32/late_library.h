@@ -3,9 +3,9 @@
 // System libraries the engine needs only once its program body runs. They are not imported, so the
 // loader does not map and start them one after the other before the body; each is loaded at its first
 // use, or ahead of it by a preload thread that runs while the main thread sets up its window.
-#include <windows.h>
-
 #include "win32/unique_handle.h"
+
+#include <windows.h>
 
 namespace vt::win32 {
 

@@ -1,6 +1,5 @@
 #include "standin/player/player_object.h"
 
-#include "win32/unique_bstr.h"
 #include "standin/player/dispatch_members.h"
 #include "standin/player/module_state.h"
 #include "standin/player/player_guids.h"
@@ -8,6 +7,7 @@
 #include "standin/player/system_fonts.h"
 #include "standin/player/trace_log.h"
 #include "win32/text.h"
+#include "win32/unique_bstr.h"
 
 #include <algorithm>
 #include <vector>

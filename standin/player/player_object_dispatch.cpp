@@ -1,5 +1,4 @@
 // The control's IDispatch: properties by their dispatch ids, methods found by name.
-#include "win32/unique_bstr.h"
 #include "standin/player/dispatch_arguments.h"
 #include "standin/player/dispatch_members.h"
 #include "standin/player/module_state.h"
@@ -7,6 +6,7 @@
 #include "standin/player/player_settings.h"
 #include "standin/player/trace_log.h"
 #include "win32/text.h"
+#include "win32/unique_bstr.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "commands/notify/joystick_source_win.h"
+
 #include "win32/late_media.h"
 
 // clang-format off

@@ -3,10 +3,10 @@
 #include "commands/registry_roots_win.h"
 #include "engine/engine_globals.h"
 #include "ui/message_dialog.h"
+#include "win32/late_shell.h"
 #include "win32/small_file.h"
 #include "win32/text.h"
 #include "win32/unique_handle.h"
-#include "win32/late_shell.h"
 
 // clang-format off
 #include <windows.h>

@@ -2,9 +2,9 @@
 
 #include "ui/message_dialog.h"
 #include "ui/message_loop.h"
+#include "win32/late_shell.h"
 #include "win32/small_file.h"
 #include "win32/text.h"
-#include "win32/late_shell.h"
 
 // clang-format off
 #include <windows.h>

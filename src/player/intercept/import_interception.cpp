@@ -186,7 +186,8 @@ std::size_t Intercept(Variant variant, HMODULE module, std::size_t windowSize, s
 // helper libraries are there to be scanned.
 void HoldSystemLibraries() {
     using win32::LateLibrary;
-    for (LateLibrary library : {LateLibrary::Shell32, LateLibrary::Winmm, LateLibrary::Urlmon, LateLibrary::Ole32})
+    for (LateLibrary library :
+         {LateLibrary::Shell32, LateLibrary::Winmm, LateLibrary::Urlmon, LateLibrary::Ole32})
         win32::LateModule(library);
 }
 

@@ -4,9 +4,9 @@
 #include "player/intercept/import_replacements_rules.h"
 #include "player/intercept/module_scan_win.h"
 #include "player/intercept/player_menu_win.h"
-#include "win32/text.h"
-#include "win32/late_media.h"
 #include "win32/late_com.h"
+#include "win32/late_media.h"
+#include "win32/text.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "window/states/shell_app_bar_win.h"
 
-#include "win32/rect.h"
 #include "win32/late_shell.h"
+#include "win32/rect.h"
 
 #include <shellapi.h>
 

@@ -1,8 +1,8 @@
 #include "window/tray/desktop_shortcut_win.h"
 
 #include "base/com_ptr.h"
-#include "win32/late_shell.h"
 #include "win32/late_com.h"
+#include "win32/late_shell.h"
 
 #include <objbase.h>
 #include <shlobj.h>
@@ -24,7 +24,7 @@ bool CreateDesktopShortcut(const std::wstring& shortcutPath, const std::wstring&
     if (::GetFileAttributesW(shortcutPath.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
     ComPtr<IShellLinkW> link;
     if (FAILED(late::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  link.PutVoid())))
+                                      link.PutVoid())))
         return false;
     if (FAILED(link->SetPath(target.c_str())) || FAILED(link->SetDescription(description.c_str())))
         return false;

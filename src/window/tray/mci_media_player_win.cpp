@@ -1,7 +1,7 @@
 #include "window/tray/mci_media_player_win.h"
 
-#include "win32/text.h"
 #include "win32/late_media.h"
+#include "win32/text.h"
 
 #include <mmsystem.h>
 #include <string>
@@ -14,7 +14,8 @@ bool MciMediaPlayer::Open(std::u16string_view file) {
     MCI_OPEN_PARMSW open{};
     // Without a device type the system picks the device by the file's extension.
     open.lpstrElementName = element.c_str();
-    if (late::mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&open)) != 0)
+    if (late::mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&open)) !=
+        0)
         return false;
     device_ = open.wDeviceID;
     file_ = file;
@@ -38,7 +39,7 @@ bool MciMediaPlayer::Rewind() {
     if (!device_) return false;
     MCI_SEEK_PARMS seek{};
     return late::mciSendCommandW(device_, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT,
-                             reinterpret_cast<DWORD_PTR>(&seek)) == 0;
+                                 reinterpret_cast<DWORD_PTR>(&seek)) == 0;
 }
 
 void MciMediaPlayer::Close() {
@@ -54,7 +55,7 @@ MediaPlayer::Mode MciMediaPlayer::CurrentMode() {
     MCI_STATUS_PARMS status{};
     status.dwItem = MCI_STATUS_MODE;
     if (late::mciSendCommandW(device_, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
-                          reinterpret_cast<DWORD_PTR>(&status)) != 0)
+                              reinterpret_cast<DWORD_PTR>(&status)) != 0)
         return Mode::NotReady;
     switch (status.dwReturn) {
     case MCI_MODE_STOP:

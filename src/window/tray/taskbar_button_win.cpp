@@ -11,7 +11,7 @@ namespace vt {
 bool ShowTaskbarButton(HWND window, bool show) {
     ComPtr<ITaskbarList> taskbar;
     if (FAILED(late::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList,
-                                  taskbar.PutVoid())) ||
+                                      taskbar.PutVoid())) ||
         FAILED(taskbar->HrInit()))
         return false;
     return SUCCEEDED(show ? taskbar->AddTab(window) : taskbar->DeleteTab(window));

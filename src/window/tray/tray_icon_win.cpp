@@ -1,4 +1,5 @@
 #include "window/tray/tray_icon_win.h"
+
 #include "win32/late_shell.h"
 
 #include <algorithm>

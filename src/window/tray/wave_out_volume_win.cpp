@@ -1,4 +1,5 @@
 #include "window/tray/wave_out_volume_win.h"
+
 #include "win32/late_media.h"
 
 // The media functions need the types of windows.h first.

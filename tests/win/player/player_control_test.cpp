@@ -1,8 +1,8 @@
-#include "win32/unique_bstr.h"
 #include "player/player_control.h"
 #include "player/player_dispids.h"
 #include "swf/movie_writer.h"
 #include "tests/win/player/player_test_support.h"
+#include "win32/unique_bstr.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
