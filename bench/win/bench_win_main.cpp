@@ -38,6 +38,7 @@ namespace {
 constexpr const wchar_t* kEngineWindowClass = L"W_Vantrope main";
 constexpr const wchar_t* kFloorWindowClass = L"VtBenchWindow";
 constexpr std::size_t kPaddedMovieSize = 1 << 20;
+constexpr const wchar_t* kPlayerTraceVariable = L"STANDIN_FLASH_TRACE";
 
 struct Options {
     int runs = 7;
@@ -82,6 +83,16 @@ PackRequest DemoRequest(const std::filesystem::path& engine, const std::vector<s
     return ParseManifest(manifest.dump(), manifestPath, folder, BinFolder());
 }
 
+// A projector started as its users start it: without the stand-in player's trace, which only the
+// tests read (a line written per call and per frame would be measured with the engine).
+e2e::LaunchOptions AsShipped(const e2e::Projector& projector) {
+    e2e::LaunchOptions options = projector.Options();
+    std::erase_if(options.environment,
+                  [](const auto& variable) { return variable.first == kPlayerTraceVariable; });
+    options.removeEnvironment.push_back(kPlayerTraceVariable);
+    return options;
+}
+
 void ReportStart(const Options& options) {
     e2e::TempFolder stage(L"vt_bench_start");
     const e2e::Projector projector(DemoRequest(options.engine, PaddedDemoMovie(), stage.Path()));
@@ -91,7 +102,7 @@ void ReportStart(const Options& options) {
         otherStage.emplace(L"vt_bench_start_against");
         other.emplace(DemoRequest(options.against, PaddedDemoMovie(), otherStage->Path()));
     }
-    e2e::LaunchOptions floor = projector.Options();
+    e2e::LaunchOptions floor = AsShipped(projector);
     floor.program = BinFolder() / L"vt-bench-window.exe";
     std::vector<double> engineMs, otherMs, floorMs, workingSet, privateBytes;
     const auto settle = std::chrono::milliseconds(1500);
@@ -99,9 +110,9 @@ void ReportStart(const Options& options) {
         const StartSample f = MeasureStart(floor, kFloorWindowClass, settle);
         // The two engines take turns at going first after the floor.
         StartSample e, o;
-        if (other && i % 2 == 1) o = MeasureStart(other->Options(), kEngineWindowClass, settle);
-        e = MeasureStart(projector.Options(), kEngineWindowClass, settle);
-        if (other && i % 2 == 0) o = MeasureStart(other->Options(), kEngineWindowClass, settle);
+        if (other && i % 2 == 1) o = MeasureStart(AsShipped(*other), kEngineWindowClass, settle);
+        e = MeasureStart(AsShipped(projector), kEngineWindowClass, settle);
+        if (other && i % 2 == 0) o = MeasureStart(AsShipped(*other), kEngineWindowClass, settle);
         if (!f.shown || !e.shown || (other && !o.shown)) {
             std::printf("start: run %d: no window (%s)\n", i + 1, !f.shown ? "floor" : "engine");
             continue;
@@ -181,8 +192,8 @@ void ReportRegion(const Options& options) {
     const e2e::Projector projector(DemoRequest(options.engine, demo::BuildDemoMovie(), stage.Path()));
     std::vector<double> shares;
     for (int i = 0; i < std::max(1, options.runs / 2); ++i) {
-        const double share = MeasureCpuShare(projector.Options(), kEngineWindowClass, std::chrono::seconds(1),
-                                             std::chrono::seconds(4));
+        const double share = MeasureCpuShare(AsShipped(projector), kEngineWindowClass,
+                                             std::chrono::seconds(1), std::chrono::seconds(4));
         if (share >= 0) shares.push_back(share);
     }
     std::printf("region way, demo movie (400 x 300, 24 fps): engine CPU %.1f %% of a core (%zu runs)\n",

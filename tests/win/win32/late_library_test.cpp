@@ -37,7 +37,8 @@ std::vector<std::string> ImportedLibraries(const std::filesystem::path& program)
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     std::vector<std::string> names;
-    for (const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+    for (const auto* entry =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
          directory.VirtualAddress && entry->Name; ++entry)
         names.push_back(Lower(reinterpret_cast<const char*>(base + entry->Name)));
     ::FreeLibrary(image);
@@ -102,7 +103,8 @@ TEST(LateLibraries, CallsReachTheSystemsFunctions) {
 
         // The system's own answer for a device that does not exist, not the stand-in value of a missing one.
         WAVEOUTCAPSW caps{};
-        EXPECT_EQ(late::waveOutGetDevCapsW(0x7FFF, &caps, sizeof caps), static_cast<MMRESULT>(MMSYSERR_BADDEVICEID));
+        EXPECT_EQ(late::waveOutGetDevCapsW(0x7FFF, &caps, sizeof caps),
+                  static_cast<MMRESULT>(MMSYSERR_BADDEVICEID));
     }
     late::OleUninitialize();
 }
