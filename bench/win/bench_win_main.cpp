@@ -129,8 +129,12 @@ void ReportStart(const Options& options) {
                 engine, floorTime, floorTime > 0 ? engine / floorTime : 0.0, engineMs.size());
     if (other) {
         const double against = Median(otherMs);
-        std::printf("  the engine given by --against in the same runs: %.0f ms: %.2f x\n", against,
-                    floorTime > 0 ? against / floorTime : 0.0);
+        // Paired by run, so that what the machine did meanwhile weighs on both alike.
+        std::vector<double> differences;
+        for (std::size_t i = 0; i < engineMs.size(); ++i) differences.push_back(engineMs[i] - otherMs[i]);
+        std::printf("  the engine given by --against in the same runs: %.0f ms: %.2f x; the engine minus it, "
+                    "median of the runs: %+.0f ms\n",
+                    against, floorTime > 0 ? against / floorTime : 0.0, Median(differences));
     }
     std::printf("peak memory above the minimal window program: working set %.1f MiB, private %.1f MiB\n",
                 Median(workingSet), Median(privateBytes));

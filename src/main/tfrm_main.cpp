@@ -547,6 +547,7 @@ void TfrmMain::FormShow() {
     memoryFiles_.StoreMemoryFile("EngineVars.txt", "EnginePresent=1");
     if (CommandLineC) {
         Timer1->Start(kTimer1Period);
+        tray_->WindowShown();
         return;
     }
     tray_->StopMedia();
@@ -568,6 +569,7 @@ void TfrmMain::FormShow() {
     if (CommandState_.AlwaysFullScreen) settings_.SetFullScreenPending(1);
     if (!startInTray && !::IsIconic(Handle())) EnterPendingFullScreen();
     notifications_->SendStartNotifications();
+    tray_->WindowShown();
 }
 
 void TfrmMain::InstallCustomCursor() {

@@ -18,6 +18,9 @@
 namespace vt {
 namespace {
 
+// How long the volume waits for the window at most, should it never be told.
+constexpr DWORD kVolumeReadWaitMs = 10'000;
+
 std::u16string BaseName() {
     return ExecutableBaseName(win32::AsUtf16(win32::ModulePath()));
 }
@@ -28,7 +31,12 @@ TrayAndSound::TrayAndSound(HWND window, const EngineSettings& settings, Preferen
                            const SessionItems& items, std::function<void()> soundChanged)
     : window_(window), settings_(settings), preferences_(preferences), items_(items),
       soundChanged_(std::move(soundChanged)), Timer2(window, kTimer2Id), MediaPlayer1(window),
-      audio_(MediaPlayer1) {}
+      audio_(MediaPlayer1), windowShown_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+TrayAndSound::~TrayAndSound() {
+    // A reading thread still waiting for the window goes on at once.
+    WindowShown();
+}
 
 bool TrayAndSound::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
@@ -62,14 +70,22 @@ void TrayAndSound::SetRunAtStartup(bool on) {
 }
 
 void TrayAndSound::RememberWaveOutVolume() {
+    const HANDLE shown = windowShown_.Get();
     try {
-        waveOutVolume_ = std::async(std::launch::async, [] { return CurrentWaveOutVolume(); }).share();
+        waveOutVolume_ = std::async(std::launch::async, [shown] {
+                             if (shown) ::WaitForSingleObject(shown, kVolumeReadWaitMs);
+                             return CurrentWaveOutVolume();
+                         }).share();
     } catch (const std::system_error&) {
         // No thread to spare: asked here instead.
         std::promise<std::uint32_t> now;
         now.set_value(CurrentWaveOutVolume());
         waveOutVolume_ = now.get_future().share();
     }
+}
+
+void TrayAndSound::WindowShown() {
+    if (windowShown_) ::SetEvent(windowShown_.Get());
 }
 
 void TrayAndSound::HideTaskbarButton() {

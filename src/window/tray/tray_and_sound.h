@@ -5,6 +5,7 @@
 #include "config/preference_store.h"
 #include "session/session_items.h"
 #include "ui/timer.h"
+#include "win32/unique_handle.h"
 #include "window/tray/audio_playback.h"
 #include "window/tray/mci_media_player_win.h"
 #include "window/tray/tray_icon_record.h"
@@ -39,6 +40,7 @@ public:
                  const SessionItems& items, std::function<void()> soundChanged);
     TrayAndSound(const TrayAndSound&) = delete;
     TrayAndSound& operator=(const TrayAndSound&) = delete;
+    ~TrayAndSound();
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
@@ -53,9 +55,12 @@ public:
     // The start-up entry as the preference wants it, at start.
     void UpdateWindowsStartupEntry();
     // The wave-out volume kept while the sound preference mutes the movie, at start. It is read on a
-    // thread of its own, since the first question to the sound device starts the system's audio stack
-    // and the window need not wait for that; the getter waits for the answer.
+    // thread of its own once the window is up (WindowShown), since the first question to the sound
+    // device starts the system's audio stack, which would otherwise compete with the window's own
+    // start; the getter waits for the answer.
     void RememberWaveOutVolume();
+    // The main window has shown, or will not: the volume is read from here on.
+    void WindowShown();
     std::uint32_t RememberedWaveOutVolume() const {
         return waveOutVolume_.valid() ? waveOutVolume_.get() : 0;
     }
@@ -106,6 +111,8 @@ private:
     ui::Timer Timer2;
     MciMediaPlayer MediaPlayer1;
     AudioPlayback audio_;
+    // Set once the window is up; outlives the reading thread, which the future waits for.
+    win32::UniqueHandle windowShown_;
     std::shared_future<std::uint32_t> waveOutVolume_;
 };
 
