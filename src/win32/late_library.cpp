@@ -1,59 +1,40 @@
 #include "win32/late_library.h"
 
 #include <array>
+#include <atomic>
 
 namespace vt::win32 {
 
 namespace {
 
+// By the enumeration's order.
+constexpr std::array<const wchar_t*, kLateLibraryCount> kFileNames{
+    L"ole32.dll", L"oleaut32.dll", L"shell32.dll", L"urlmon.dll", L"winmm.dll"};
+
 // In the order the start-up needs them: COM for the player, then what the player's calls are
 // redirected from.
-constexpr std::array kLibraries{LateLibrary::Ole32, LateLibrary::OleAut32, LateLibrary::Winmm,
-                                LateLibrary::Shell32, LateLibrary::Urlmon};
-
-const wchar_t* FileName(LateLibrary library) {
-    switch (library) {
-    case LateLibrary::Ole32:
-        return L"ole32.dll";
-    case LateLibrary::OleAut32:
-        return L"oleaut32.dll";
-    case LateLibrary::Shell32:
-        return L"shell32.dll";
-    case LateLibrary::Urlmon:
-        return L"urlmon.dll";
-    case LateLibrary::Winmm:
-        return L"winmm.dll";
-    }
-    return L"";
-}
-
-template <LateLibrary library> HMODULE Loaded() {
-    // A function-local static: the first caller loads, any other caller waits for that load.
-    static const HMODULE module = ::LoadLibraryW(FileName(library));
-    return module;
-}
+constexpr std::array kPreloadOrder{LateLibrary::Ole32, LateLibrary::OleAut32, LateLibrary::Winmm,
+                                   LateLibrary::Shell32, LateLibrary::Urlmon};
 
 DWORD WINAPI PreloadAll(void*) {
-    for (LateLibrary library : kLibraries) LateModule(library);
+    for (LateLibrary library : kPreloadOrder) LateModule(library);
     return 0;
 }
 
 } // namespace
 
 HMODULE LateModule(LateLibrary library) {
-    switch (library) {
-    case LateLibrary::Ole32:
-        return Loaded<LateLibrary::Ole32>();
-    case LateLibrary::OleAut32:
-        return Loaded<LateLibrary::OleAut32>();
-    case LateLibrary::Shell32:
-        return Loaded<LateLibrary::Shell32>();
-    case LateLibrary::Urlmon:
-        return Loaded<LateLibrary::Urlmon>();
-    case LateLibrary::Winmm:
-        return Loaded<LateLibrary::Winmm>();
+    static std::array<std::atomic<HMODULE>, kLateLibraryCount> modules{};
+    const auto index = static_cast<std::size_t>(library);
+    if (index >= modules.size()) return nullptr;
+    HMODULE module = modules[index].load(std::memory_order_acquire);
+    if (!module) {
+        // Two threads asking at once both load it: the system gives both the one module, and the
+        // second reference is kept for the life of the process like the first.
+        module = ::LoadLibraryW(kFileNames[index]);
+        modules[index].store(module, std::memory_order_release);
     }
-    return nullptr;
+    return module;
 }
 
 LateLibraryPreload::LateLibraryPreload()

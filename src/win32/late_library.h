@@ -5,11 +5,13 @@
 // use, or ahead of it by a preload thread that runs while the main thread sets up its window.
 #include "win32/unique_handle.h"
 
+#include <cstddef>
 #include <windows.h>
 
 namespace vt::win32 {
 
 enum class LateLibrary { Ole32, OleAut32, Shell32, Urlmon, Winmm };
+inline constexpr std::size_t kLateLibraryCount = 5;
 
 // The library's module, loaded on the first call from any thread and kept for the life of the process
 // as an imported library would be; null when it cannot be loaded.
@@ -23,7 +25,7 @@ template <typename Function> Function LateFunction(LateLibrary library, const ch
 }
 
 // Loads every late library on a thread of its own from construction on; the destructor waits for it.
-// A library the main thread asks for first is simply loaded there: the two never load one twice.
+// A library the main thread asks for first is simply loaded there.
 class LateLibraryPreload {
 public:
     LateLibraryPreload();

@@ -33,6 +33,17 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Waits until the window's region has the extent; region is the one last read, either way.
+bool WaitForRegionExtent(HWND window, const RECT& extent, WindowRegion& region,
+                         std::chrono::milliseconds interval = 25ms) {
+    return WaitUntil(
+        [&] {
+            region = ReadWindowRegion(window);
+            return SameRect(region.Extent(), extent);
+        },
+        kEngineTimeout, interval);
+}
+
 // A plain green window of the test's own, put under the engine's window to see through it.
 class Backdrop {
 public:
@@ -100,12 +111,7 @@ TEST(EngineRender, TheRegionOfATransparentWindowIsExactlyWhatTheMoviePainted) {
     EXPECT_EQ(client.bottom, kStageHeight);
 
     WindowRegion region;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            region = ReadWindowRegion(engine.Window());
-            return SameRect(region.Extent(), kShape);
-        },
-        kEngineTimeout))
+    EXPECT_TRUE(WaitForRegionExtent(engine.Window(), kShape, region))
         << "region " << Describe(region.Extent());
     EXPECT_EQ(region.type, SIMPLEREGION);
     int differing = 0;
@@ -131,12 +137,7 @@ TEST(EngineRender, AFullyTransparentFrameLeavesTheWindowAnEmptyRegion) {
     ASSERT_TRUE(engine.Window()) << "no main window";
 
     WindowRegion region;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            region = ReadWindowRegion(engine.Window());
-            return SameRect(region.Extent(), kShape);
-        },
-        kEngineTimeout, 10ms))
+    EXPECT_TRUE(WaitForRegionExtent(engine.Window(), kShape, region, 10ms))
         << "the first frame never shaped the window; region " << Describe(region.Extent());
     ASSERT_TRUE(engine.MovieDone());
     EXPECT_TRUE(WaitUntil(
@@ -172,12 +173,7 @@ TEST(EngineRender, AGrowingShapeShowsTheMovieInWhatItNewlyCovers) {
     ASSERT_TRUE(engine.MovieDone());
 
     WindowRegion region;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            region = ReadWindowRegion(engine.Window());
-            return SameRect(region.Extent(), kGrown);
-        },
-        kEngineTimeout))
+    EXPECT_TRUE(WaitForRegionExtent(engine.Window(), kGrown, region))
         << "region " << Describe(region.Extent());
     ExpectShownPixels(engine.Window(), {{kGrown.left, kGrown.top, kBlue},
                                         {kGrown.right - 1, kGrown.bottom - 1, kBlue},

@@ -58,6 +58,13 @@ PlayerHost::Options KeepAspectOptions() {
 
 class HostingTest : public StandinTest {};
 
+// The two ways that shape the window, with the style each gives it.
+struct ShapedWay {
+    RenderWay way;
+    DWORD exStyle;
+};
+constexpr ShapedWay kShapedWays[] = {{RenderWay::Region, 0}, {RenderWay::Layered, WS_EX_LAYERED}};
+
 // The pixels of a window's region as a grid of the given size (false where outside).
 std::vector<bool> RegionPixels(HWND window, int width, int height, int* regionType) {
     std::vector<bool> grid(static_cast<std::size_t>(width * height), false);
@@ -220,11 +227,7 @@ TEST_F(HostingTest, EachFrameOfTheRegionWayIsPaintedOnce) {
 // In full screen only the part the bounds function names is shown: the window takes that part of the
 // monitor, and its region is the movie's pixels in it.
 TEST_F(HostingTest, FullScreenShowsTheBoundsFunctionsArea) {
-    const struct {
-        RenderWay way;
-        DWORD exStyle;
-    } ways[] = {{RenderWay::Region, 0}, {RenderWay::Layered, WS_EX_LAYERED}};
-    for (const auto& way : ways) {
+    for (const auto& way : kShapedWays) {
         // A pretend monitor at the origin as large as the stage.
         TestMainWindow window(0, 0, kStageWidth, kStageHeight, way.exStyle);
         HostedMovie movie;
@@ -403,11 +406,7 @@ std::uint32_t ClonePicturePixel(const TfrmClone& clone, int x, int y) {
 // In the region and layered ways the mirrors get the part of the frame the window shows, wherever the
 // window stands on its monitor.
 TEST_F(HostingTest, MirrorsOfTheShapedWaysShowTheFrameTheWindowShows) {
-    const struct {
-        RenderWay way;
-        DWORD exStyle;
-    } ways[] = {{RenderWay::Region, 0}, {RenderWay::Layered, WS_EX_LAYERED}};
-    for (const auto& way : ways) {
+    for (const auto& way : kShapedWays) {
         SCOPED_TRACE(static_cast<int>(way.way));
         TestMainWindow window(300, 200, kStageWidth, kStageHeight, way.exStyle);
         window.frameState.monitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

@@ -3,6 +3,7 @@
 #include "win32/late_media.h"
 #include "win32/late_shell.h"
 #include "win32/module_path.h"
+#include "win32/text.h"
 #include "win32/unique_bstr.h"
 
 #include <algorithm>
@@ -19,8 +20,15 @@
 namespace vt::win32 {
 namespace {
 
-constexpr std::array kLateLibraries{LateLibrary::Ole32, LateLibrary::OleAut32, LateLibrary::Shell32,
-                                    LateLibrary::Urlmon, LateLibrary::Winmm};
+struct NamedLibrary {
+    LateLibrary library;
+    const wchar_t* file;
+};
+constexpr std::array<NamedLibrary, 5> kLateLibraries{{{LateLibrary::Ole32, L"ole32.dll"},
+                                                      {LateLibrary::OleAut32, L"oleaut32.dll"},
+                                                      {LateLibrary::Shell32, L"shell32.dll"},
+                                                      {LateLibrary::Urlmon, L"urlmon.dll"},
+                                                      {LateLibrary::Winmm, L"winmm.dll"}}};
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -50,8 +58,17 @@ TEST(LateLibraries, TheEngineImportsNoneOfThem) {
     const std::vector<std::string> imports = ImportedLibraries(engine);
     ASSERT_FALSE(imports.empty()) << "no import table read from " << engine.string();
     EXPECT_NE(std::find(imports.begin(), imports.end(), "user32.dll"), imports.end());
-    for (const char* late : {"ole32.dll", "oleaut32.dll", "shell32.dll", "urlmon.dll", "winmm.dll"})
-        EXPECT_EQ(std::find(imports.begin(), imports.end(), late), imports.end()) << late;
+    for (const NamedLibrary& late : kLateLibraries) {
+        const std::string file = WideToAnsi(late.file);
+        EXPECT_EQ(std::find(imports.begin(), imports.end(), file), imports.end()) << file;
+    }
+}
+
+TEST(LateLibraries, ThePreloadLeavesEveryLibraryLoaded) {
+    // The first test here to load them: the preload alone does.
+    { const LateLibraryPreload preload; }
+    for (const NamedLibrary& late : kLateLibraries)
+        EXPECT_NE(::GetModuleHandleW(late.file), nullptr) << late.file;
 }
 
 TEST(LateLibraries, ThreadsAskingAtOnceGetTheOneLoadedModule) {
@@ -60,24 +77,18 @@ TEST(LateLibraries, ThreadsAskingAtOnceGetTheOneLoadedModule) {
         std::vector<std::jthread> threads;
         for (auto& modules : seen)
             threads.emplace_back([&modules] {
-                for (LateLibrary library : kLateLibraries) modules.push_back(LateModule(library));
+                for (const NamedLibrary& late : kLateLibraries) modules.push_back(LateModule(late.library));
             });
     }
     for (const auto& modules : seen) EXPECT_EQ(modules, seen.front());
-    for (HMODULE module : seen.front()) {
-        ASSERT_NE(module, nullptr);
-        // Held for the life of the process, like an import: one release by somebody else leaves it.
-        EXPECT_EQ(::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                       reinterpret_cast<LPCWSTR>(module), &module),
-                  TRUE);
+    for (std::size_t i = 0; i < kLateLibraries.size(); ++i) {
+        const wchar_t* file = kLateLibraries[i].file;
+        ASSERT_NE(seen.front()[i], nullptr);
+        // Held for the life of the process, like an import: a look-up that loads the library by name
+        // and releases it at once, as the redirection of the player's calls does, leaves it loaded.
+        ::FreeLibrary(::LoadLibraryW(file));
+        EXPECT_EQ(::GetModuleHandleW(file), seen.front()[i]) << file;
     }
-}
-
-TEST(LateLibraries, ThePreloadLeavesEveryLibraryLoaded) {
-    { const LateLibraryPreload preload; }
-    for (const wchar_t* name : {L"ole32.dll", L"oleaut32.dll", L"shell32.dll", L"urlmon.dll", L"winmm.dll"})
-        EXPECT_NE(::GetModuleHandleW(name), nullptr) << name;
 }
 
 TEST(LateLibraries, CallsReachTheSystemsFunctions) {
